@@ -1,0 +1,87 @@
+#pragma once
+// A behaviour attached to a GameObject. The scene calls its hooks in the frame order of
+// docs/engine-contract.md; a component never calls its own hooks.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider;                 // engine/physics
+struct ControllerColliderHit;   // engine/physics
+class Routine;                  // engine/routine
+struct RoutineHandle;           // engine/routine
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *_gameObject; }
+  Transform& transform() const;
+  Scene& scene() const;
+  /// The name of the object this component is on.
+  const std::string& name() const;
+  bool CompareTag(std::string_view tag) const;
+
+  bool enabled() const { return _enabled; }
+  /// Turns the component's Update/LateUpdate on or off (OnEnable/OnDisable follow).
+  void SetEnabled(bool enabled);
+  /// Enabled and on an object active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+  /// True between Destroy and the end of the frame, when the component goes.
+  bool IsDestroyRequested() const { return _destroyRequested; }
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+
+  /// Starts a timed routine owned by this component; its first step runs before this returns.
+  /// It stops when this component is destroyed. Defined in engine/routine.
+  RoutineHandle StartCoroutine(Routine&& routine);
+  void StopCoroutine(const RoutineHandle& handle);
+  void StopAllCoroutines();
+
+ protected:
+  friend class Scene;
+  friend class GameObject;
+
+  /// Once, when the component is created on an active object (or when its object first becomes
+  /// active), before Instantiate/AddComponent returns.
+  virtual void Awake() {}
+  /// Each time the component becomes enabled and active; right after Awake the first time.
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  /// Once, before the component's first Update.
+  virtual void Start() {}
+  virtual void Update() {}
+  /// After every Update, routine and tween of the frame.
+  virtual void LateUpdate() {}
+  virtual void OnTriggerEnter(Collider& other) { (void)other; }
+  virtual void OnTriggerStay(Collider& other) { (void)other; }
+  virtual void OnTriggerExit(Collider& other) { (void)other; }
+  virtual void OnControllerColliderHit(const ControllerColliderHit& hit) { (void)hit; }
+  /// Once, at the end of the frame in which the component or its object was destroyed
+  /// (only for components that had awoken).
+  virtual void OnDestroy() {}
+
+ private:
+  GameObject* _gameObject = nullptr;
+  bool _enabled = true;
+  bool _awoken = false;
+  bool _enabledCalled = false;  // OnEnable ran and OnDisable has not since
+  bool _started = false;
+  bool _startQueued = false;
+  bool _destroyRequested = false;
+  size_t _liveIndex = static_cast<size_t>(-1);  // slot in the scene's creation-order list
+};
+
+}  // namespace engine

@@ -1,0 +1,375 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+Scene* g_active = nullptr;
+}  // namespace
+
+Scene::Scene() : _previousActive(g_active) {
+  g_active = this;
+  Time::Reset();
+}
+
+Scene::~Scene() {
+  // Every live object gets its OnDisable/OnDestroy, as when the game closes; then templates.
+  for (size_t i = 0; i < _objects.size(); ++i) {
+    GameObject* go = _objects[i].get();
+    if (go && !go->_isTemplate && go->transform().parent() == nullptr) DestroyTree(*go);
+  }
+  for (size_t i = 0; i < _objects.size(); ++i) {
+    GameObject* go = _objects[i].get();
+    if (go && go->transform().parent() == nullptr) DestroyTree(*go);
+  }
+  _objects.clear();
+  _systems.clear();
+  if (g_active == this) g_active = _previousActive;
+}
+
+Scene* Scene::Active() { return g_active; }
+
+// [SECTION] creation and templates
+
+GameObject& Scene::NewObject(std::string name, Transform* parent, bool isTemplate) {
+  const bool templ = isTemplate || (parent && parent->gameObject()._isTemplate);
+  std::unique_ptr<GameObject> owned(new GameObject(*this, std::move(name), templ));
+  GameObject& go = *owned;
+  _objects.push_back(std::move(owned));
+  if (parent) {
+    go._transform->_parent = parent;
+    parent->_children.push_back(go._transform);
+    go._activeInHierarchy = parent->gameObject()._activeInHierarchy;
+  }
+  return go;
+}
+
+GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
+  return NewObject(std::move(name), parent, false);
+}
+
+GameObject& Scene::CreateTemplate(std::string name) { return NewObject(std::move(name), nullptr, true); }
+
+void Scene::RegisterComponent(Component& c) {
+  c._liveIndex = _live.size();
+  _live.push_back(&c);
+}
+
+void Scene::RunAwake(Component& c) {
+  if (c._awoken) return;
+  c._awoken = true;
+  c.Awake();
+}
+
+void Scene::RunEnable(Component& c) {
+  if (c._enabledCalled || !c._enabled || c._destroyRequested || !c._gameObject->_activeInHierarchy) return;
+  c._enabledCalled = true;
+  c.OnEnable();
+}
+
+void Scene::RunDisable(Component& c) {
+  if (!c._enabledCalled) return;
+  c._enabledCalled = false;
+  c.OnDisable();
+}
+
+void Scene::QueueStart(Component& c) {
+  if (c._started || c._startQueued || &c == c._gameObject->_transform) return;
+  c._startQueued = true;
+  _startQueue.push_back(&c);
+}
+
+// [SECTION] instantiate and destroy
+
+GameObject& Scene::CopyTree(const GameObject& original, Transform* parent, RefRemap& remap,
+                            std::vector<Component*>& created) {
+  GameObject& copy = NewObject(original.name, parent, false);
+  copy.tag = original.tag;
+  copy.layer = original.layer;
+  copy._activeSelf = original._activeSelf;
+  copy._activeInHierarchy = original._activeSelf && (!parent || parent->gameObject()._activeInHierarchy);
+  Transform& t = *copy._transform;
+  t._localPosition = original._transform->_localPosition;
+  t._localRotation = original._transform->_localRotation;
+  t._localScale = original._transform->_localScale;
+  remap.Add(original, copy);
+  remap.Add(*original._transform, t);
+  for (size_t i = 1; i < original._components.size(); ++i) {
+    const Component& source = *original._components[i];
+    const ComponentType* type = ComponentRegistry::Find(std::type_index(typeid(source)));
+    if (!type || !type->create) {
+      Log::Error("Instantiate: " + original.name + ": component type " + typeid(source).name() +
+                 " is not registered and is left out of the copy");
+      continue;
+    }
+    std::unique_ptr<Component> c = type->create();
+    c->_enabled = source._enabled;
+    Component& ref = *c;
+    copy.Attach(std::move(c), false);
+    remap.Add(source, ref);
+    created.push_back(&ref);
+  }
+  for (const Transform* child : original._transform->_children)
+    CopyTree(child->gameObject(), copy._transform, remap, created);
+  return copy;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+  RefRemap remap;
+  std::vector<Component*> created;
+  const Vec3 worldPos = original.transform().position();
+  const Quat worldRot = original.transform().rotation();
+  GameObject& root = CopyTree(original, parent, remap, created);
+  if (parent && worldPositionStays) {
+    root._transform->SetPosition(worldPos);
+    root._transform->SetRotation(worldRot);
+  }
+  // Fields are copied only once every object of the copy exists, so that references into the
+  // tree can be remapped. Both trees are walked in the same order to pair copies with sources.
+  {
+    std::vector<std::pair<const GameObject*, GameObject*>> stack{{&original, &root}};
+    while (!stack.empty()) {
+      auto [from, to] = stack.back();
+      stack.pop_back();
+      size_t j = 1;
+      for (size_t i = 1; i < from->_components.size(); ++i) {
+        const Component& s = *from->_components[i];
+        const ComponentType* type = ComponentRegistry::Find(std::type_index(typeid(s)));
+        if (!type || !type->create) continue;
+        type->copy(s, *to->_components[j], remap);
+        ++j;
+      }
+      for (size_t k = from->_transform->_children.size(); k-- > 0;)
+        stack.emplace_back(&from->_transform->_children[k]->gameObject(),
+                           &to->_transform->_children[k]->gameObject());
+    }
+  }
+  root._transform->MarkDirty();
+  for (Component* c : created) {
+    if (!c->_gameObject->_activeInHierarchy || c->_destroyRequested) continue;
+    RunAwake(*c);
+    RunEnable(*c);
+    QueueStart(*c);
+  }
+  return root;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                               Transform* parent) {
+  GameObject& root = Instantiate(original, parent, false);
+  root._transform->SetPositionAndRotation(position, rotation);
+  return root;
+}
+
+Component* Scene::FindCopy(const Component& original, GameObject& copyRoot) const {
+  const auto& from = original.gameObject()._components;
+  size_t skipped = 0;
+  for (size_t i = 0; i < from.size(); ++i) {
+    if (from[i].get() == &original) return copyRoot._components[i - skipped].get();
+    if (i > 0 && !ComponentRegistry::Find(std::type_index(typeid(*from[i])))) ++skipped;
+  }
+  return nullptr;
+}
+
+void Scene::Destroy(GameObject& object) {
+  if (object._destroyRequested) return;
+  std::vector<Transform*> stack{object._transform};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    GameObject& go = t->gameObject();
+    go._destroyRequested = true;
+    for (auto& c : go._components) c->_destroyRequested = true;
+    for (Transform* child : t->_children) stack.push_back(child);
+  }
+  _destroyQueue.push_back(object.Handle());
+}
+
+void Scene::Destroy(Component& component) {
+  if (&component == component._gameObject->_transform) {
+    Log::Error("Destroy: the Transform of " + component.name() + " cannot be removed; destroy the object");
+    return;
+  }
+  if (component._destroyRequested) return;
+  component._destroyRequested = true;
+  _destroyQueue.push_back(component.Handle());
+}
+
+void Scene::DestroyImmediate(GameObject& object) { DestroyTree(object); }
+
+void Scene::DestroyImmediate(Component& component) {
+  if (&component == component._gameObject->_transform) {
+    Log::Error("DestroyImmediate: the Transform of " + component.name() + " cannot be removed");
+    return;
+  }
+  DestroyComponentNow(component);
+}
+
+void Scene::DestroyTree(GameObject& root) {
+  const ObjectHandle rootHandle = root.Handle();
+  std::vector<GameObject*> tree;
+  std::vector<Transform*> stack{root._transform};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    tree.push_back(&t->gameObject());
+    for (size_t k = t->_children.size(); k-- > 0;) stack.push_back(t->_children[k]);
+  }
+  for (GameObject* go : tree) {
+    go->_destroyRequested = true;
+    for (auto& c : go->_components) c->_destroyRequested = true;
+  }
+  for (GameObject* go : tree)
+    for (size_t i = 0; i < go->_components.size(); ++i) RunDisable(*go->_components[i]);
+  for (GameObject* go : tree) {
+    for (size_t i = 0; i < go->_components.size(); ++i) {
+      Component& c = *go->_components[i];
+      if (&c != go->_transform && c._awoken && !go->_isTemplate) c.OnDestroy();
+    }
+  }
+  for (GameObject* go : tree)
+    for (size_t i = 0; i < go->_components.size(); ++i)
+      for (size_t s = 0; s < _systems.size(); ++s) _systems[s].second->OnComponentDestroyed(*go->_components[i]);
+  // A hook above may have destroyed the root already (DestroyImmediate on itself).
+  if (GameObject* still = static_cast<GameObject*>(Object::Resolve(rootHandle))) ReleaseObject(*still);
+}
+
+void Scene::ReleaseObject(GameObject& object) {
+  Transform& t = *object._transform;
+  while (!t._children.empty()) ReleaseObject(t._children.back()->gameObject());
+  if (t._parent) {
+    auto& siblings = t._parent->_children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
+    t._parent = nullptr;
+  }
+  for (auto& c : object._components) {
+    if (c->_liveIndex < _live.size() && _live[c->_liveIndex] == c.get()) _live[c->_liveIndex] = nullptr;
+    if (c->_startQueued) std::replace(_startQueue.begin(), _startQueue.end(), c.get(), static_cast<Component*>(nullptr));
+  }
+  for (auto& slot : _objects) {
+    if (slot.get() == &object) {
+      slot.reset();
+      break;
+    }
+  }
+  _needsCompaction = true;
+}
+
+void Scene::DestroyComponentNow(Component& c) {
+  const ObjectHandle handle = c.Handle();
+  c._destroyRequested = true;
+  RunDisable(c);
+  if (c._awoken && !c._gameObject->_isTemplate) c.OnDestroy();
+  for (size_t s = 0; s < _systems.size(); ++s) _systems[s].second->OnComponentDestroyed(c);
+  if (!Object::Resolve(handle)) return;
+  if (c._liveIndex < _live.size() && _live[c._liveIndex] == &c) _live[c._liveIndex] = nullptr;
+  if (c._startQueued) std::replace(_startQueue.begin(), _startQueue.end(), &c, static_cast<Component*>(nullptr));
+  auto& list = c._gameObject->_components;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->get() == &c) {
+      list.erase(it);
+      break;
+    }
+  }
+  _needsCompaction = true;
+}
+
+// [SECTION] finds
+
+GameObject* Scene::Find(std::string_view name) const {
+  for (const auto& go : _objects)
+    if (go && !go->_isTemplate && go->_activeInHierarchy && go->name == name) return go.get();
+  return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+  for (const auto& go : _objects)
+    if (go && !go->_isTemplate && go->_activeInHierarchy && go->tag == tag) return go.get();
+  return nullptr;
+}
+
+void Scene::GetRootObjects(std::vector<GameObject*>& out, bool includeTemplates) const {
+  for (const auto& go : _objects)
+    if (go && go->transform().parent() == nullptr && (includeTemplates || !go->_isTemplate)) out.push_back(go.get());
+}
+
+size_t Scene::ObjectCount() const {
+  return static_cast<size_t>(std::count_if(_objects.begin(), _objects.end(), [](const auto& go) { return go != nullptr; }));
+}
+
+// [SECTION] the frame
+
+void Scene::RunFrame(float unscaledSeconds) {
+  Time::BeginFrame(unscaledSeconds);
+  RunStage(FrameStage::Input);
+  RunStarts();
+  RunStage(FrameStage::Physics);
+  RunUpdates();
+  RunStage(FrameStage::Routines);
+  RunStage(FrameStage::Tweens);
+  RunLateUpdates();
+  RunStage(FrameStage::Draw);
+  RunStage(FrameStage::EndOfFrame);
+  FlushDestroyed();
+}
+
+void Scene::RunStage(FrameStage stage) {
+  for (size_t i = 0; i < _systems.size(); ++i) _systems[i].second->RunStage(stage);
+}
+
+void Scene::RunStarts() {
+  // The queue may grow while it runs: components created by Start start in this same pass.
+  for (size_t i = 0; i < _startQueue.size(); ++i) {
+    Component* c = _startQueue[i];
+    if (!c) continue;
+    c->_startQueued = false;
+    if (c->_started || c->_destroyRequested || !c->IsActiveAndEnabled()) continue;  // queued again when enabled
+    c->_started = true;
+    c->Start();
+  }
+  _startQueue.clear();
+}
+
+void Scene::RunUpdates() {
+  // Components added during the pass are past `count`: their first Update is next frame.
+  const size_t count = _live.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = _live[i];
+    if (c && c->_started && c->_enabled && !c->_destroyRequested && c->_gameObject->_activeInHierarchy) c->Update();
+  }
+}
+
+void Scene::RunLateUpdates() {
+  const size_t count = _live.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = _live[i];
+    if (c && c->_started && c->_enabled && !c->_destroyRequested && c->_gameObject->_activeInHierarchy) c->LateUpdate();
+  }
+}
+
+void Scene::FlushDestroyed() {
+  while (!_destroyQueue.empty()) {
+    _flushing.swap(_destroyQueue);
+    for (size_t i = 0; i < _flushing.size(); ++i) {
+      Object* o = Object::Resolve(_flushing[i]);
+      if (!o) continue;
+      if (auto* go = dynamic_cast<GameObject*>(o)) {
+        DestroyTree(*go);
+      } else {
+        DestroyComponentNow(*static_cast<Component*>(o));
+      }
+    }
+    _flushing.clear();
+  }
+  if (!_needsCompaction) return;
+  _needsCompaction = false;
+  _objects.erase(std::remove(_objects.begin(), _objects.end(), nullptr), _objects.end());
+  _live.erase(std::remove(_live.begin(), _live.end(), nullptr), _live.end());
+  for (size_t i = 0; i < _live.size(); ++i) _live[i]->_liveIndex = i;
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// Position, rotation and scale of a GameObject, and its place in the hierarchy.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Transform final : public Component {
+ public:
+  // ---- local placement (relative to the parent) ----
+  Vec3 localPosition() const { return _localPosition; }
+  void SetLocalPosition(const Vec3& p);
+  Quat localRotation() const { return _localRotation; }
+  void SetLocalRotation(const Quat& q);
+  Vec3 localScale() const { return _localScale; }
+  void SetLocalScale(const Vec3& s);
+  /// Local rotation as Euler degrees (z, then x, then y), each in [0, 360).
+  Vec3 localEulerAngles() const;
+  void SetLocalEulerAngles(const Vec3& degrees);
+
+  // ---- world placement ----
+  Vec3 position() const;
+  void SetPosition(const Vec3& p);
+  Quat rotation() const;
+  void SetRotation(const Quat& q);
+  Vec3 eulerAngles() const;
+  void SetEulerAngles(const Vec3& degrees);
+  /// World scale as the product of the scales up the hierarchy (exact without rotated skew).
+  Vec3 lossyScale() const;
+  void SetPositionAndRotation(const Vec3& p, const Quat& q);
+
+  Vec3 forward() const;  // world +Z of this object
+  Vec3 right() const;    // world +X
+  Vec3 up() const;       // world +Y
+  /// Turns the object so that its forward is `direction` (world up kept as up).
+  void SetForward(const Vec3& direction);
+  /// Turns the object so that its forward points at `worldPoint`.
+  void LookAt(const Vec3& worldPoint, const Vec3& worldUp = Math::Up);
+  void Translate(const Vec3& worldOffset) { SetPosition(position() + worldOffset); }
+  /// Rotates by Euler degrees about the object's own axes.
+  void Rotate(const Vec3& eulerDegrees);
+
+  Mat4 localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const;
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+  Vec3 TransformDirection(const Vec3& local) const;  // rotation only
+  Vec3 InverseTransformDirection(const Vec3& world) const;
+  Vec3 TransformVector(const Vec3& local) const;     // rotation and scale
+  Vec3 InverseTransformVector(const Vec3& world) const;
+
+  // ---- hierarchy ----
+  Transform* parent() const { return _parent; }
+  /// Moves this object under `newParent` (nullptr = scene root). With worldPositionStays the
+  /// world placement is kept; otherwise the local values are kept.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(_children.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return _children; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  /// True when `other` is this transform or one of its ancestors.
+  bool IsChildOf(const Transform& other) const;
+  Transform& root();
+  /// The first direct child with this name, or nullptr.
+  Transform* Find(std::string_view childName) const;
+
+  template <class V>
+  void Reflect(V& v) {
+    v("localPosition", _localPosition);
+    v("localRotation", _localRotation);
+    v("localScale", _localScale);
+  }
+  /// Marks the cached world matrices of this subtree stale (after a reflected write).
+  void MarkDirty() const;
+
+ private:
+  friend class Scene;
+  friend class GameObject;
+  void Refresh() const;
+
+  Vec3 _localPosition{0.0f};
+  Quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 _localScale{1.0f};
+  Transform* _parent = nullptr;
+  std::vector<Transform*> _children;
+
+  mutable bool _dirty = true;
+  mutable Mat4 _localToWorld{1.0f};
+  mutable Quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,1 @@
+// Keeps the windowed-backend library non-empty until its sources land.
