@@ -50,3 +50,7 @@ class Gradient {
 };
 
 }  // namespace engine
+
+#include "engine/core/EnumNames.h"
+CHARGELOT_ENUM_NAMES(engine::GradientMode, {engine::GradientMode::Blend, "Blend"},
+                     {engine::GradientMode::Fixed, "Fixed"});
