@@ -57,6 +57,8 @@ GameObject& Scene::CreateTemplate(std::string name) { return NewObject(std::move
 void Scene::RegisterComponent(Component& c) {
   c._liveIndex = _live.size();
   _live.push_back(&c);
+  // Queued at creation, so Start runs in creation order even when Awake creates others first.
+  QueueStart(c);
 }
 
 void Scene::RunAwake(Component& c) {
