@@ -1,0 +1,59 @@
+#pragma once
+// Scripted games: a text file of steps that drive the real game through the pointer and check
+// what it shows. The format is documented in docs/scenario-format.md.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace tools {
+
+/// Where a pointer step acts.
+struct ScenarioTarget {
+  enum class Kind { Screen, World, Object };
+  Kind kind = Kind::Screen;
+  engine::Vec3 point{0.0f};  // pixels (x, y) for Screen; world units for World
+  std::string name;          // object name for Object
+};
+
+struct ScenarioStep {
+  enum class Kind {
+    Wait,              // wait SECONDS
+    WaitUntil,         // wait-until state STATE [timeout SECONDS]
+    Press,             // press TARGET
+    Move,              // move TARGET [over SECONDS]
+    Release,           // release
+    Drag,              // drag TARGET to TARGET [over SECONDS]
+    Click,             // click OBJECT-NAME
+    Key,               // key NAME (pressed for one frame)
+    Network,           // network reachable|unreachable|auto
+    ExpectState,       // expect state STATE
+    ExpectSavedLevel,  // expect saved-level N
+    ExpectKey,         // expect key NAME N
+    ExpectField,       // expect field OBJECT Component.field VALUE
+    ExpectLog,         // expect log "TEXT"
+    ExpectNoLog,       // expect no-log "TEXT"
+    Call,              // call Component.Operation
+  };
+  Kind kind = Kind::Wait;
+  int line = 0;             // 1-based line in the file
+  float seconds = 0.0f;     // Wait, Move/Drag duration, WaitUntil timeout
+  int number = 0;           // ExpectSavedLevel, ExpectKey
+  std::string word;         // state name, network mode, key name, Component.field, Component.Operation
+  std::string text;         // ExpectLog text, ExpectField value, Click object name, Key name
+  std::string objectName;   // ExpectField object
+  ScenarioTarget target;
+  ScenarioTarget to;        // Drag destination
+};
+
+struct Scenario {
+  std::string file;
+  std::vector<ScenarioStep> steps;
+};
+
+/// Parses a scenario. On a malformed line returns false with "FILE:LINE: what was expected".
+bool ParseScenario(std::string_view text, const std::string& file, Scenario& out, std::string& error);
+
+}  // namespace tools
