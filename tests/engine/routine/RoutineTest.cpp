@@ -193,6 +193,11 @@ TEST_F(RoutineTest, WaitsResumeOnTheirFrame) {
        1.0f, 5, 35},
       {"one frame's time", [](Recorder* r) { return NoteAfter(r, WaitForSeconds{kFrame}, "resumed"); }, 1.0f,
        0, 1},
+      // The float sum of 241 frame times falls short of 241 / 60 by less than the tolerance.
+      {"241 frames' time",
+       [](Recorder* r) { return NoteAfter(r, WaitForSeconds{241.0f / 60.0f}, "resumed"); }, 1.0f, 0, 241},
+      {"just past 30 frames", [](Recorder* r) { return NoteAfter(r, WaitForSeconds{0.50002f}, "resumed"); },
+       1.0f, 0, 31},
       {"4 s charge", [](Recorder* r) { return NoteAfter(r, WaitForSeconds{4.0f}, "resumed"); }, 1.0f, 0, 240},
       {"0.5 s at scale 0.5", [](Recorder* r) { return NoteAfter(r, WaitForSeconds{0.5f}, "resumed"); }, 0.5f,
        0, 60},
