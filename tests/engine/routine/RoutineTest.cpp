@@ -81,8 +81,8 @@ class RoutineTest : public ::testing::Test {
   }
   using Lines = std::vector<std::string>;
 
+  Recorder rec;  // before the scene: routines still running when the scene goes write to it
   Scene scene;
-  Recorder rec;
 };
 
 // [SECTION] starting
