@@ -136,7 +136,7 @@ void RoutineScheduler::StopSlot(uint32_t index) {
 void RoutineScheduler::Release(uint32_t index) {
   SlotTable& t = Table();
   Slot& s = t.slots[index];
-  const coro::coroutine_handle<> root = s.root;
+  coro::coroutine_handle<> root = s.root;  // not const: the browser build's handle has non-const destroy()
   --t.perOwner[s.owner.index];
   --_runningCount;
   const uint32_t nextGeneration = s.generation + 1;
@@ -151,7 +151,7 @@ void RoutineScheduler::Resume(uint32_t index) {
   Slot& before = Table().slots[index];
   before.executing = true;
   before.waiting = false;
-  const coro::coroutine_handle<> point = before.resumePoint;
+  coro::coroutine_handle<> point = before.resumePoint;
   point.resume();
   // The routine may have started others: the table can have moved.
   Slot& after = Table().slots[index];
