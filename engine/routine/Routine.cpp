@@ -1,0 +1,76 @@
+#include "engine/routine/Routine.h"
+
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/routine/RoutineScheduler.h"
+
+namespace engine {
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+  if (this != &other) {
+    if (_handle) _handle.destroy();
+    _handle = std::exchange(other._handle, nullptr);
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (_handle) _handle.destroy();
+}
+
+void Routine::promise_type::WaitAwaiter::await_suspend(coro::coroutine_handle<> routine) const noexcept {
+  RoutineScheduler::Suspend(slot, routine, wait);
+}
+
+coro::coroutine_handle<> Routine::promise_type::NestedAwaiter::await_suspend(
+    coro::coroutine_handle<> outer) noexcept {
+  // A routine that was stopped during this step must not start anything more: it stays
+  // suspended here and the scheduler destroys it as soon as control comes back.
+  if (RoutineScheduler::IsStopRequested(slot)) return coro::noop_coroutine();
+  promise_type& p = inner._handle.promise();
+  p.slot = slot;
+  p.continuation = outer;
+  return inner._handle;
+}
+
+coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle self) const noexcept {
+  // Symmetric transfer: the awaiting routine continues without growing the stack. A started
+  // routine has no continuation and hands control back to the scheduler, which sees done().
+  const coro::coroutine_handle<> next = self.promise().continuation;
+  return next ? next : coro::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() const noexcept {
+  Log::Error("An exception escaped a timed routine; the game does not use exceptions. Terminating.");
+  std::terminate();
+}
+
+Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(
+    const WaitForSeconds& w) const noexcept {
+  RoutineWait wait;
+  wait.kind = RoutineWait::Kind::ScaledSeconds;
+  wait.seconds = static_cast<double>(w.seconds);
+  return WaitAwaiter{slot, wait};
+}
+
+Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(
+    const WaitForSecondsRealtime& w) const noexcept {
+  RoutineWait wait;
+  wait.kind = RoutineWait::Kind::RealSeconds;
+  wait.seconds = static_cast<double>(w.seconds);
+  return WaitAwaiter{slot, wait};
+}
+
+Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(
+    const WaitForEndOfFrame&) const noexcept {
+  RoutineWait wait;
+  wait.kind = RoutineWait::Kind::EndOfFrame;
+  return WaitAwaiter{slot, wait};
+}
+
+Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(const NextFrame&) const noexcept {
+  return WaitAwaiter{slot, RoutineWait{}};
+}
+
+}  // namespace engine
