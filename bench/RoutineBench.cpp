@@ -5,8 +5,7 @@
 
 #include <vector>
 
-#include "bench/RoutineAllocCounter.h"
-#include "engine/core/Log.h"
+#include "bench/HeapCounter.h"
 #include "engine/core/Scene.h"
 #include "engine/routine/RoutineScheduler.h"
 
@@ -26,10 +25,6 @@ Routine Blink(int* resumes) {
 }
 
 void RunFrames(benchmark::State& state, bool withRoutines) {
-  if (!RoutineAllocCounter::Works()) {
-    state.SkipWithError("another operator new replacement is linked in; allocations are not counted here");
-    return;
-  }
   const int count = static_cast<int>(state.range(0));
   Scene scene;
   int resumes = 0;
@@ -41,14 +36,13 @@ void RunFrames(benchmark::State& state, bool withRoutines) {
   for (int i = 0; i < 60; ++i) scene.RunFrame(kFrame);
 
   const int resumesBefore = resumes;
-  const uint64_t allocationsBefore = RoutineAllocCounter::Count();
+  bench::HeapAllocationScope heap;
   int64_t frames = 0;
   for (auto _ : state) {
     scene.RunFrame(kFrame);
     ++frames;
   }
-  const uint64_t allocations = RoutineAllocCounter::Count() - allocationsBefore;
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  state.counters["allocs/frame"] = static_cast<double>(heap.Count()) / static_cast<double>(frames);
   state.counters["resumes_per_frame"] =
       static_cast<double>(resumes - resumesBefore) / static_cast<double>(frames);
   state.counters["routines"] = withRoutines ? static_cast<double>(count) : 0.0;
@@ -65,13 +59,3 @@ BENCHMARK(BM_FrameWith1000Routines)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameWithoutRoutines)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// Weak, so that this file links beside another benchmark file that brings its own main.
-__attribute__((weak)) int main(int argc, char** argv) {
-  Log::SetEcho(false);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -172,7 +172,8 @@ Component* Scene::FindCopy(const Component& original, GameObject& copyRoot) cons
   size_t skipped = 0;
   for (size_t i = 0; i < from.size(); ++i) {
     if (from[i].get() == &original) return copyRoot._components[i - skipped].get();
-    if (i > 0 && !ComponentRegistry::Find(std::type_index(typeid(*from[i])))) ++skipped;
+    const Component& c = *from[i];
+    if (i > 0 && !ComponentRegistry::Find(std::type_index(typeid(c)))) ++skipped;
   }
   return nullptr;
 }
