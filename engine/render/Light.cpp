@@ -1,0 +1,21 @@
+#include "engine/render/Light.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+namespace {
+const bool registered = ComponentRegistry::Register<Light>("Light");
+}  // namespace
+
+Vec3 Light::direction() const {
+  return transform().forward();
+}
+
+void Light::Awake() {
+  scene().System<RenderSystem>().Add(*this);
+}
+
+}  // namespace engine
