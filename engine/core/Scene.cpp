@@ -14,6 +14,12 @@ Scene* g_active = nullptr;
 Scene::Scene() : _previousActive(g_active) {
   g_active = this;
   Time::Reset();
+  for (auto create : DefaultSystems()) create(*this);
+}
+
+std::vector<void (*)(Scene&)>& Scene::DefaultSystems() {
+  static std::vector<void (*)(Scene&)> factories;
+  return factories;
 }
 
 Scene::~Scene() {

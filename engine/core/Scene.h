@@ -114,6 +114,15 @@ class Scene {
     _systems.emplace_back(std::type_index(typeid(T)), std::move(owned));
     return ref;
   }
+  /// Makes every new scene create system T up front (for systems that must run in a scene that
+  /// has none of their components yet, such as the "_Time" shader global or input). Call from a
+  /// static initialiser.
+  template <class T>
+  static bool AddDefaultSystem() {
+    DefaultSystems().push_back([](Scene& scene) { scene.System<T>(); });
+    return true;
+  }
+
   /// The scene's system T if it exists already, else nullptr.
   template <class T>
   T* FindSystem() const {
@@ -127,6 +136,7 @@ class Scene {
   friend class Component;
   friend class Transform;
 
+  static std::vector<void (*)(Scene&)>& DefaultSystems();
   GameObject& NewObject(std::string name, Transform* parent, bool isTemplate);
   void RegisterComponent(Component& c);
   void RunAwake(Component& c);

@@ -12,6 +12,9 @@
 namespace engine {
 namespace {
 
+// Every scene keeps "_Time" current, with or without renderers.
+const bool kDefaultSystem = Scene::AddDefaultSystem<RenderSystem>();
+
 template <class T>
 void Remove(std::vector<T*>& list, T* item) {
   // Order-keeping erase: the lists stay in wake-up order, and erase never allocates.

@@ -11,7 +11,7 @@
 //   LateUpdate sees this frame's particles.
 //
 // The system is made by the first Renderer, Camera, Light or ParticleSystem that wakes up; a
-// scene without any can call Install so that "_Time" still runs.
+// scene without any still gets it: every new scene creates this system up front.
 
 #include <vector>
 
