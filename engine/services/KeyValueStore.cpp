@@ -83,9 +83,9 @@ std::string UtcStamp() {
   return text;
 }
 
-// Moves the unreadable file and any journal beside it out of the way; returns the new name of
-// the file, or empty when it could not be moved. The journal goes too: SQLite would otherwise
-// play an old hot journal back into the fresh store.
+// Moves the unreadable file out of the way; returns its new name, or empty when it could not be
+// moved. SQLite has already rolled back or removed a journal it could read; one it left behind
+// goes along, or it would be played back into the fresh store.
 std::string MoveAside(const std::string& path) {
   const std::string base = path + ".corrupt-" + UtcStamp();
   std::string aside;
