@@ -46,7 +46,8 @@ const char* Browser::OpenerProgram() {
 
 bool Browser::OpenUrl(std::string_view url) {
   if (!WebAddress::IsValid(url)) {
-    Log::Warning(Format("Refused to open \"{0}\" in the browser: not an http or https address", {Printable(url)}));
+    Log::Warning(
+        Format("Refused to open \"{0}\" in the browser: not an http or https address", {Printable(url)}));
     return false;
   }
   const Launcher& launcher = CurrentLauncher();
@@ -56,7 +57,9 @@ bool Browser::OpenUrl(std::string_view url) {
   return started;
 }
 
-void Browser::SetLauncher(Launcher launcher) { CurrentLauncher() = std::move(launcher); }
+void Browser::SetLauncher(Launcher launcher) {
+  CurrentLauncher() = std::move(launcher);
+}
 
 bool Browser::Spawn(const std::string& program, const std::vector<std::string>& arguments) {
   std::vector<char*> argv;

@@ -23,7 +23,9 @@ constexpr OptionName kOptions[] = {
     {"network", "CHARGELOT_NETWORK"},
 };
 
-const char* LookupProcessEnvironment(const char* name) { return std::getenv(name); }
+const char* LookupProcessEnvironment(const char* name) {
+  return std::getenv(name);
+}
 
 }  // namespace
 
@@ -74,7 +76,9 @@ void Config::ApplyEnvironment(const EnvironmentLookup& lookup) {
   }
 }
 
-void Config::ApplyEnvironment() { ApplyEnvironment(LookupProcessEnvironment); }
+void Config::ApplyEnvironment() {
+  ApplyEnvironment(LookupProcessEnvironment);
+}
 
 std::vector<std::string> Config::ApplyArgs(int argc, const char* const* argv) {
   std::vector<std::string> others;
@@ -128,9 +132,12 @@ std::string Config::DefaultDataDirectory(const EnvironmentLookup& lookup) {
 
 std::string_view Config::NetworkModeName(NetworkMode mode) {
   switch (mode) {
-    case NetworkMode::Auto: return "auto";
-    case NetworkMode::Reachable: return "reachable";
-    case NetworkMode::Unreachable: return "unreachable";
+    case NetworkMode::Auto:
+      return "auto";
+    case NetworkMode::Reachable:
+      return "reachable";
+    case NetworkMode::Unreachable:
+      return "unreachable";
   }
   return "auto";
 }

@@ -22,7 +22,9 @@ void Haptics::SetEnabled(bool enabled) {
   s.enabled = enabled;
 }
 
-bool Haptics::IsEnabled() { return State().enabled; }
+bool Haptics::IsEnabled() {
+  return State().enabled;
+}
 
 const HapticPattern& Haptics::SuccessPattern() {
   static const HapticPattern pattern{"Success", {{0.04f, 0.5f}, {0.06f, 0.0f}, {0.08f, 1.0f}}};
@@ -35,9 +37,13 @@ const HapticPattern& Haptics::FailurePattern() {
   return pattern;
 }
 
-void Haptics::PlaySuccess() { Play(SuccessPattern()); }
+void Haptics::PlaySuccess() {
+  Play(SuccessPattern());
+}
 
-void Haptics::PlayFailure() { Play(FailurePattern()); }
+void Haptics::PlayFailure() {
+  Play(FailurePattern());
+}
 
 void Haptics::Play(const HapticPattern& pattern) {
   HapticsState& s = State();
@@ -46,11 +52,17 @@ void Haptics::Play(const HapticPattern& pattern) {
   if (s.enabled && s.backend) s.backend->Play(pattern);
 }
 
-void Haptics::SetBackend(std::shared_ptr<HapticsBackend> backend) { State().backend = std::move(backend); }
+void Haptics::SetBackend(std::shared_ptr<HapticsBackend> backend) {
+  State().backend = std::move(backend);
+}
 
-const std::vector<Haptics::Played>& Haptics::Recorded() { return State().recorded; }
+const std::vector<Haptics::Played>& Haptics::Recorded() {
+  return State().recorded;
+}
 
-void Haptics::ClearRecorded() { State().recorded.clear(); }
+void Haptics::ClearRecorded() {
+  State().recorded.clear();
+}
 
 void Haptics::Reset() {
   HapticsState& s = State();

@@ -72,10 +72,9 @@ size_t HttpClient::Worker::Write(char* data, size_t size, size_t count, void* us
 }
 
 void HttpClient::Worker::Deliver(Transfer& transfer, long status, std::string error) {
-  MainThreadQueue::Post([request = std::move(transfer.request), status, body = std::move(transfer.body),
-                         error = std::move(error)]() mutable {
-    request->Complete(status, std::move(body), std::move(error));
-  });
+  MainThreadQueue::Post(
+      [request = std::move(transfer.request), status, body = std::move(transfer.body),
+       error = std::move(error)]() mutable { request->Complete(status, std::move(body), std::move(error)); });
 }
 
 void HttpClient::Worker::Begin(std::unique_ptr<Transfer> transfer) {
@@ -167,7 +166,8 @@ void HttpClient::Worker::Run() {
   }
   running.clear();
   const std::lock_guard<std::mutex> lock(mutex);
-  for (std::unique_ptr<Transfer>& transfer : incoming) Deliver(*transfer, 0, "cancelled: the HTTP client shut down");
+  for (std::unique_ptr<Transfer>& transfer : incoming)
+    Deliver(*transfer, 0, "cancelled: the HTTP client shut down");
   incoming.clear();
 }
 
@@ -185,7 +185,9 @@ HttpClient::HttpClient(const Options& options) : _worker(std::make_unique<Worker
   _worker->thread = std::thread([worker = _worker.get()] { worker->Run(); });
 }
 
-HttpClient::~HttpClient() { Shutdown(); }
+HttpClient::~HttpClient() {
+  Shutdown();
+}
 
 HttpClient& HttpClient::Default() {
   std::unique_ptr<HttpClient>& slot = DefaultSlot();
@@ -193,7 +195,9 @@ HttpClient& HttpClient::Default() {
   return *slot;
 }
 
-void HttpClient::ShutdownDefault() { DefaultSlot().reset(); }
+void HttpClient::ShutdownDefault() {
+  DefaultSlot().reset();
+}
 
 std::shared_ptr<HttpRequest> HttpClient::Get(std::string url) {
   if (Scene* scene = Scene::Active()) scene->System<MainThreadPump>();

@@ -116,8 +116,10 @@ bool IsUnreadableFile(int code) {
     case SQLITE_READONLY:
     case SQLITE_AUTH:
     case SQLITE_SCHEMA:
-    case SQLITE_FORMAT: return true;
-    default: return false;
+    case SQLITE_FORMAT:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -152,7 +154,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
     std::unique_ptr<KeyValueStore> store(new KeyValueStore());
     store->_path = path;
     std::string error;
-    int code = sqlite3_open_v2(path.c_str(), &store->_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int code =
+        sqlite3_open_v2(path.c_str(), &store->_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code == SQLITE_OK) code = store->Prepare(error);
     if (code == SQLITE_OK) return store;
     if (error.empty()) error = sqlite3_errstr(code);
@@ -161,17 +164,20 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
     if (attempt == 0 && FileExists(path) && IsUnreadableFile(code)) {
       const std::string aside = MoveAside(path);
       if (aside.empty()) {
-        Log::Error(Format("Saved data at {0} could not be read ({1}) nor moved aside ({2}); progress is kept "
-                          "in memory only",
-                          {path, error, std::strerror(errno)}));
+        Log::Error(
+            Format("Saved data at {0} could not be read ({1}) nor moved aside ({2}); progress is kept "
+                   "in memory only",
+                   {path, error, std::strerror(errno)}));
         return OpenInMemory();
       }
-      Log::Warning(Format("Saved data at {0} could not be read ({1}); it was kept as {2} and a fresh store "
-                          "was started",
-                          {path, error, aside}));
+      Log::Warning(
+          Format("Saved data at {0} could not be read ({1}); it was kept as {2} and a fresh store "
+                 "was started",
+                 {path, error, aside}));
       continue;
     }
-    Log::Error(Format("Could not open saved data at {0} ({1}); progress is kept in memory only", {path, error}));
+    Log::Error(
+        Format("Could not open saved data at {0} ({1}); progress is kept in memory only", {path, error}));
     return OpenInMemory();
   }
   return OpenInMemory();
@@ -189,7 +195,9 @@ std::unique_ptr<KeyValueStore> KeyValueStore::SetDefault(std::unique_ptr<KeyValu
   return previous;
 }
 
-KeyValueStore::~KeyValueStore() { Close(); }
+KeyValueStore::~KeyValueStore() {
+  Close();
+}
 
 int KeyValueStore::Prepare(std::string& error) {
   sqlite3_busy_timeout(_db, kBusyTimeoutMs);
@@ -202,7 +210,8 @@ int KeyValueStore::Prepare(std::string& error) {
   // commits buy nothing, while one file at rest (no -wal/-shm beside it) keeps moving a bad file
   // aside exact and works on file systems without shared memory. synchronous=FULL syncs the
   // journal and the file before a commit returns: a returned write survives a power cut.
-  if (!_path.empty() && sqlite3_exec(_db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+  if (!_path.empty() &&
+      sqlite3_exec(_db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
     return fail();
   if (sqlite3_exec(_db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
 
@@ -230,7 +239,8 @@ int KeyValueStore::Prepare(std::string& error) {
   if (sqlite3_exec(_db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
   for (auto [sql, statement] : {std::pair{kSelect, &_select}, std::pair{kUpsert, &_upsert},
                                 std::pair{kDelete, &_delete}, std::pair{kDeleteAll, &_deleteAll}}) {
-    if (sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK) return fail();
+    if (sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK)
+      return fail();
   }
   return SQLITE_OK;
 }
@@ -244,7 +254,8 @@ void KeyValueStore::Close() {
   _db = nullptr;
 }
 
-bool KeyValueStore::Step(sqlite3_stmt* statement, std::string_view key, const int32_t* value, const char* action) {
+bool KeyValueStore::Step(sqlite3_stmt* statement, std::string_view key, const int32_t* value,
+                         const char* action) {
   if (statement == nullptr) return false;
   key = NonNullKey(key);
   sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -285,9 +296,13 @@ int32_t KeyValueStore::GetInt(std::string_view key, int32_t defaultValue) const 
   return result;
 }
 
-bool KeyValueStore::SetInt(std::string_view key, int32_t value) { return Step(_upsert, key, &value, "store a value"); }
+bool KeyValueStore::SetInt(std::string_view key, int32_t value) {
+  return Step(_upsert, key, &value, "store a value");
+}
 
-bool KeyValueStore::DeleteKey(std::string_view key) { return Step(_delete, key, nullptr, "delete a key"); }
+bool KeyValueStore::DeleteKey(std::string_view key) {
+  return Step(_delete, key, nullptr, "delete a key");
+}
 
 bool KeyValueStore::DeleteAll() {
   if (_deleteAll == nullptr) return false;

@@ -18,16 +18,23 @@ bool NetworkReachability::IsReachable() {
   Config::NetworkMode mode = g_override.load();
   if (mode == Config::NetworkMode::Auto) mode = Config::Current().network;
   switch (mode) {
-    case Config::NetworkMode::Reachable: return true;
-    case Config::NetworkMode::Unreachable: return false;
-    case Config::NetworkMode::Auto: break;
+    case Config::NetworkMode::Reachable:
+      return true;
+    case Config::NetworkMode::Unreachable:
+      return false;
+    case Config::NetworkMode::Auto:
+      break;
   }
   return HasUsableInterface();
 }
 
-void NetworkReachability::SetOverride(Config::NetworkMode mode) { g_override.store(mode); }
+void NetworkReachability::SetOverride(Config::NetworkMode mode) {
+  g_override.store(mode);
+}
 
-Config::NetworkMode NetworkReachability::Override() { return g_override.load(); }
+Config::NetworkMode NetworkReachability::Override() {
+  return g_override.load();
+}
 
 bool NetworkReachability::IsUsableInterface(unsigned int flags, const sockaddr* address) {
   if (address == nullptr) return false;

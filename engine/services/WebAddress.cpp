@@ -5,7 +5,9 @@
 namespace engine {
 namespace {
 
-bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool IsHex(char c) {
+  return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 // Printable ASCII minus the characters a URL must percent-encode. Refusing these keeps an address
 // unambiguous for every program it is handed to (browsers disagree about '\\', for one).
@@ -21,8 +23,10 @@ bool IsAllowedCharacter(char c) {
     case '`':
     case '{':
     case '|':
-    case '}': return false;
-    default: return true;
+    case '}':
+      return false;
+    default:
+      return true;
   }
 }
 
@@ -55,8 +59,10 @@ bool IsIpLiteral(std::string_view host) {
   if (host.size() < 4 || host.front() != '[' || host.back() != ']') return false;
   bool hasColon = false;
   for (char c : host.substr(1, host.size() - 2)) {
-    if (c == ':') hasColon = true;
-    else if (!IsHex(c) && c != '.') return false;
+    if (c == ':')
+      hasColon = true;
+    else if (!IsHex(c) && c != '.')
+      return false;
   }
   return hasColon;
 }

@@ -84,7 +84,8 @@ TEST_P(KeyValueStoreContract, SetOverwriteAndDeleteKey) {
 }
 
 TEST_P(KeyValueStoreContract, EveryThirtyTwoBitValueRoundTrips) {
-  for (int32_t value : {std::numeric_limits<int32_t>::min(), -1, 0, 1, 1000000, std::numeric_limits<int32_t>::max()}) {
+  for (int32_t value :
+       {std::numeric_limits<int32_t>::min(), -1, 0, 1, 1000000, std::numeric_limits<int32_t>::max()}) {
     ASSERT_TRUE(store->SetInt("Money", value));
     EXPECT_EQ(store->GetInt("Money", 12345), value);
   }
@@ -93,7 +94,8 @@ TEST_P(KeyValueStoreContract, EveryThirtyTwoBitValueRoundTrips) {
 TEST_P(KeyValueStoreContract, DeleteAllRemovesEveryKeyAndTheStoreGoesOn) {
   for (const char* key : {"Level", "Coin", "Money", "IsVibrationEnabled"}) ASSERT_TRUE(store->SetInt(key, 9));
   ASSERT_TRUE(store->DeleteAll());
-  for (const char* key : {"Level", "Coin", "Money", "IsVibrationEnabled"}) EXPECT_FALSE(store->HasKey(key)) << key;
+  for (const char* key : {"Level", "Coin", "Money", "IsVibrationEnabled"})
+    EXPECT_FALSE(store->HasKey(key)) << key;
   ASSERT_TRUE(store->SetInt("Level", 2));
   EXPECT_EQ(store->GetInt("Level"), 2);
 }
@@ -109,7 +111,9 @@ TEST_P(KeyValueStoreContract, AwkwardKeysAreDistinctKeys) {
 
 INSTANTIATE_TEST_SUITE_P(KeyValueStore, KeyValueStoreContract,
                          ::testing::Values(StoreKind{"File", true}, StoreKind{"Memory", false}),
-                         [](const ::testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<StoreKind>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // ---- the file -------------------------------------------------------------------------------------
 
@@ -119,7 +123,8 @@ std::vector<std::pair<std::string, int>> RowsInFile(const std::string& path) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs ORDER BY value", -1, &select, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs ORDER BY value", -1, &select, nullptr) ==
+        SQLITE_OK) {
       while (sqlite3_step(select) == SQLITE_ROW) {
         const char* text = static_cast<const char*>(sqlite3_column_blob(select, 0));
         const int bytes = sqlite3_column_bytes(select, 0);
@@ -158,8 +163,8 @@ TEST(KeyValueStoreFile, WritesOutliveTheProcessThatMadeThem) {
     // The child ends with _exit while the store is still open: no destructor, no flush at exit.
     // Only writes that were committed when their call returned can reach the parent.
     std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(path);
-    const bool written = store->SetInt("Level", 7) && store->SetInt("Coin", 250) && store->SetInt("Money", 1) &&
-                         store->DeleteKey("Money");
+    const bool written = store->SetInt("Level", 7) && store->SetInt("Coin", 250) &&
+                         store->SetInt("Money", 1) && store->DeleteKey("Money");
     const int vibration = store->GetInt("IsVibrationEnabled", 1);
     _exit(written && vibration == 1 ? 0 : 1);
   }
@@ -201,7 +206,8 @@ std::string StoreWithDamagedTablePage(const TempFolder& folder) {
   }
   std::string bytes = TempFolder::ReadFile(scratch);
   std::remove(scratch.c_str());
-  const size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+  const size_t pageSize =
+      (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
   for (size_t i = pageSize; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
   return bytes;
 }
@@ -235,7 +241,8 @@ TEST_P(KeyValueStoreRecovery, DamagedFileIsKeptAsideAndAFreshStoreWorks) {
 
   int reports = 0;
   for (const LogEntry& entry : log.Entries())
-    if (entry.text.find(path + " ") != std::string::npos && entry.text.find(aside) != std::string::npos) ++reports;
+    if (entry.text.find(path + " ") != std::string::npos && entry.text.find(aside) != std::string::npos)
+      ++reports;
   EXPECT_EQ(reports, 1) << log.Text();
 
   // The fresh store is a real file: reopened, it holds its value and nothing more is moved.
@@ -245,11 +252,12 @@ TEST_P(KeyValueStoreRecovery, DamagedFileIsKeptAsideAndAFreshStoreWorks) {
   EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"prefs.db", asides[0]}));
 }
 
-INSTANTIATE_TEST_SUITE_P(KeyValueStore, KeyValueStoreRecovery,
-                         ::testing::Values(DamageCase{"Garbage", [](const TempFolder&) { return Garbage(5000); }},
-                                           DamageCase{"ShortGarbage", [](const TempFolder&) { return Garbage(7); }},
-                                           DamageCase{"DamagedTablePage", StoreWithDamagedTablePage}),
-                         [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    KeyValueStore, KeyValueStoreRecovery,
+    ::testing::Values(DamageCase{"Garbage", [](const TempFolder&) { return Garbage(5000); }},
+                      DamageCase{"ShortGarbage", [](const TempFolder&) { return Garbage(7); }},
+                      DamageCase{"DamagedTablePage", StoreWithDamagedTablePage}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST(KeyValueStoreRecoveryNames, AnEarlierCopyIsNeverOverwritten) {
   TempFolder folder;
