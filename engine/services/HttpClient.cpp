@@ -38,6 +38,9 @@ struct Transfer {
 };
 
 std::unique_ptr<HttpClient>& DefaultSlot() {
+  // Initialised before the slot exists, so the TLS library's exit-time cleanup is registered
+  // first and runs after the slot's destructor has joined the worker, never under its feet.
+  InitialiseCurlOnce();
   static std::unique_ptr<HttpClient> client;
   return client;
 }

@@ -237,3 +237,27 @@ TEST_F(HttpClientTest, ShutdownAbortsTransfersAndJoins) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HttpClientDefault, ShutsDownAndStartsAgainOnNextUse) {
+  MainThreadQueue::Pump();
+  OneShotServer first(Response("200 OK", "one"));
+  std::shared_ptr<HttpRequest> before =
+      HttpClient::Default().Get("http://127.0.0.1:" + std::to_string(first.Port()));
+  ASSERT_TRUE(WaitForPosted());
+  HttpClient::ShutdownDefault();
+  HttpClient::ShutdownDefault();
+  MainThreadQueue::Pump();
+  EXPECT_EQ(before->Body(), "one");
+
+  OneShotServer second(Response("200 OK", "two"));
+  std::shared_ptr<HttpRequest> after =
+      HttpClient::Default().Get("http://127.0.0.1:" + std::to_string(second.Port()));
+  ASSERT_TRUE(WaitForPosted());
+  MainThreadQueue::Pump();
+  EXPECT_EQ(after->Body(), "two");
+  HttpClient::ShutdownDefault();
+}
+
+}  // namespace
