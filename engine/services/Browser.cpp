@@ -68,14 +68,14 @@ bool Browser::Spawn(const std::string& program, const std::vector<std::string>& 
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
-  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_t actions{};
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawnattr_t attributes;
+  posix_spawnattr_t attributes{};
   posix_spawnattr_init(&attributes);
   // The child starts with no blocked signals whatever this thread blocks, and in a session of its
   // own so that a Ctrl-C meant for the game does not close the browser.
-  sigset_t none;
+  sigset_t none{};
   sigemptyset(&none);
   posix_spawnattr_setsigmask(&attributes, &none);
   short flags = POSIX_SPAWN_SETSIGMASK;

@@ -76,7 +76,7 @@ class OneShotServer {
     const int client = ::accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) return;
     std::string request;
-    char buffer[4096];
+    char buffer[4096] = {};
     // Read up to the end of the headers; a TLS client hello (first byte 0x16) never has one.
     while (request.find("\r\n\r\n") == std::string::npos && (request.empty() || request[0] != '\x16')) {
       if (!WaitFor(client)) break;

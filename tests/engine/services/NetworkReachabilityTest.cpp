@@ -12,7 +12,7 @@ using namespace engine;
 
 namespace {
 
-// A socket address of `family` holding `text` (AF_UNSPEC: an address of no internet family).
+// A socket address of `family` holding `text`; for any other family only the family is set.
 sockaddr_storage Address(int family, const char* text) {
   sockaddr_storage storage{};
   if (family == AF_INET) {
