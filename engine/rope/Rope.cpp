@@ -1,0 +1,120 @@
+#include "engine/rope/Rope.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+const bool registered = ComponentRegistry::Register<Rope>("Rope");
+}  // namespace
+
+float Rope::MinimumLength() const {
+  return 0.001f * static_cast<float>(std::max(particleCount - 1, 1));
+}
+
+void Rope::SetRestLength(float length) {
+  _restLength = std::max(length, MinimumLength());
+}
+
+float Rope::CurrentLength() const {
+  float sum = 0.0f;
+  for (size_t i = 1; i < _positions.size(); ++i) sum += glm::length(_positions[i] - _positions[i - 1]);
+  return sum;
+}
+
+void Rope::Start() {
+  if (static_cast<int>(_positions.size()) != std::max(particleCount, 2)) ResetParticles();
+}
+
+void Rope::ResetParticles() {
+  particleCount = std::max(particleCount, 2);
+  _restLength = std::max(_restLength, MinimumLength());
+  const Transform* start = startAttachment.Get();
+  const Transform* end = endAttachment.Get();
+  Vec3 a = start ? start->position() : transform().position();
+  Vec3 b = end ? end->position() : a - Math::Up * _restLength;
+  if (!start && end) a = b + Math::Up * _restLength;
+  _positions.resize(static_cast<size_t>(particleCount));
+  _previous.resize(static_cast<size_t>(particleCount));
+  for (int i = 0; i < particleCount; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(particleCount - 1);
+    _positions[static_cast<size_t>(i)] = a + (b - a) * t;
+  }
+  _previous = _positions;
+  _startPin = a;
+  _endPin = b;
+  _accumulator = 0.0f;
+}
+
+void Rope::LateUpdate() {
+  Simulate(Time::DeltaTime());
+}
+
+void Rope::Simulate(float deltaTime) {
+  if (_positions.size() < 2) ResetParticles();
+  const Transform* start = startAttachment.Get();
+  const Transform* end = endAttachment.Get();
+  const Vec3 startTo = start ? start->position() : _startPin;
+  const Vec3 endTo = end ? end->position() : _endPin;
+
+  const float h = std::max(subStep, 1e-4f);
+  _accumulator += std::max(deltaTime, 0.0f);
+  int steps = static_cast<int>(_accumulator / h);
+  if (steps > maxSubSteps) {
+    // A hitch: run what the cap allows and forget the rest; catching up would make the next
+    // frame slower still.
+    steps = std::max(maxSubSteps, 1);
+    _accumulator = 0.0f;
+  } else {
+    _accumulator -= static_cast<float>(steps) * h;
+  }
+  // The attachments moved over the whole frame: spread that motion over the steps, so a fast
+  // drag pulls the rope smoothly instead of in one jerk.
+  for (int s = 0; s < steps; ++s) {
+    const float f = static_cast<float>(s + 1) / static_cast<float>(steps);
+    Step(h, _startPin + (startTo - _startPin) * f, _endPin + (endTo - _endPin) * f);
+  }
+  // Pinned ends sit on their attachments even in a frame too short for a step.
+  if (start) _positions.front() = startTo;
+  if (end) _positions.back() = endTo;
+  _startPin = startTo;
+  _endPin = endTo;
+}
+
+void Rope::Step(float h, const Vec3& startPin, const Vec3& endPin) {
+  const bool startPinned = static_cast<bool>(startAttachment);
+  const bool endPinned = static_cast<bool>(endAttachment);
+  const size_t n = _positions.size();
+  const float keep = std::max(0.0f, 1.0f - damping * h);
+  const Vec3 gravityStep = gravity * (h * h);
+  for (size_t i = 0; i < n; ++i) {
+    const Vec3 p = _positions[i];
+    _positions[i] = p + (p - _previous[i]) * keep + gravityStep;
+    _previous[i] = p;
+  }
+  if (startPinned) _previous.front() = _positions.front() = startPin;
+  if (endPinned) _previous.back() = _positions.back() = endPin;
+
+  const float segment = _restLength / static_cast<float>(n - 1);
+  for (int it = 0; it < iterations; ++it) {
+    for (size_t i = 0; i + 1 < n; ++i) {
+      // Inverse masses: a pinned particle does not give way.
+      const float wa = (i == 0 && startPinned) ? 0.0f : 1.0f;
+      const float wb = (i + 1 == n - 1 && endPinned) ? 0.0f : 1.0f;
+      const float w = wa + wb;
+      if (w == 0.0f) continue;
+      const Vec3 d = _positions[i + 1] - _positions[i];
+      const float length = glm::length(d);
+      if (length < 1e-9f) continue;
+      const Vec3 correction = d * ((length - segment) / (length * w));
+      _positions[i] += correction * wa;
+      _positions[i + 1] -= correction * wb;
+    }
+  }
+}
+
+}  // namespace engine
