@@ -6,6 +6,10 @@
 #include "engine/input/Joystick.h"
 
 namespace engine {
+namespace {
+// Every scene samples input from its first frame, whether or not it has a joystick yet.
+const bool kDefaultSystem = Scene::AddDefaultSystem<InputSystem>();
+}  // namespace
 
 InputSystem::InputSystem(Scene& scene) : _scene(scene) {
   _joysticks.reserve(4);
