@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UITestScene.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -247,4 +248,32 @@ TEST_F(ButtonTest, HiddenObjectsAndDestroyedButtonsTakeNoClicks) {
   ui().ProcessPointer(0, kInside, Phase::Up);
   EXPECT_EQ(clicks, 0);
   EXPECT_FALSE(ui().IsPointerOverUI(kInside));
+}
+
+TEST_F(ButtonTest, InstantiatedPopupsKeepTheirLayoutAndTintTheirOwnImage) {
+  ASSERT_NE(ComponentRegistry::Find("Button"), nullptr);
+  ASSERT_NE(ComponentRegistry::Find("RectTransform"), nullptr);
+  GameObject& popup = scene.CreateTemplate("Popup");
+  popup.AddComponent<RectTransform>();
+  popup.AddComponent<Canvas>().sortingOrder = 3;
+  GameObject& ok = scene.CreateGameObject("Ok", &popup.transform());
+  AddRect(ok, {{1, 0}, {1, 0}, {1, 0}, {-10, 10}, {80, 40}});
+  Image& okImage = ok.AddComponent<Image>();
+  ok.AddComponent<Button>().targetGraphic = okImage;
+
+  GameObject& copy = scene.Instantiate(popup);
+  Frame();
+  Transform* copyOk = copy.transform().Find("Ok");
+  ASSERT_NE(copyOk, nullptr);
+  Button& copyButton = *copyOk->gameObject().GetComponent<Button>();
+  EXPECT_EQ(copyButton.targetGraphic, copyOk->gameObject().GetComponent<Image>());
+  ExpectPixelRect(*copyOk->gameObject().GetComponent<RectTransform>(), 450.0f, 10.0f, 530.0f, 50.0f);
+
+  int okClicks = 0;
+  copyButton.onClick.Subscribe([&okClicks] { ++okClicks; });
+  ui().ProcessPointer(0, Vec2(500.0f, 30.0f), Phase::Down);
+  EXPECT_EQ(copyOk->gameObject().GetComponent<Image>()->tint(), copyButton.pressedColor);
+  EXPECT_EQ(okImage.tint(), Rgba::White());
+  ui().ProcessPointer(0, Vec2(500.0f, 30.0f), Phase::Up);
+  EXPECT_EQ(okClicks, 1);
 }
