@@ -1,0 +1,21 @@
+#include "engine/ui/CanvasScaler.h"
+
+#include <cmath>
+
+#include "engine/core/Reflection.h"
+
+namespace engine {
+namespace {
+const bool registered = ComponentRegistry::Register<CanvasScaler>("CanvasScaler");
+}  // namespace
+
+float CanvasScaler::ComputeScaleFactor(const Vec2& screenPixels) const {
+  if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
+  if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
+  const float logWidth = std::log2(screenPixels.x / referenceResolution.x);
+  const float logHeight = std::log2(screenPixels.y / referenceResolution.y);
+  const float match = Math::Clamp01(matchWidthOrHeight);
+  return std::exp2(Math::LerpUnclamped(logWidth, logHeight, match));
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// How many pixels one canvas unit takes on this screen. Sits next to a root Canvas; without one
+// a canvas unit is one pixel.
+
+#include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class CanvasScaler final : public Component {
+ public:
+  enum class ScaleMode {
+    ConstantPixelSize,    // one canvas unit is `scaleFactor` pixels
+    ScaleWithScreenSize,  // the layout is authored for `referenceResolution` and scaled to fit
+  };
+
+  ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+  /// Screen size, pixels, the layout is authored for (a portrait phone).
+  Vec2 referenceResolution{1080.0f, 1920.0f};
+  /// 0 scales by the width ratio, 1 by the height ratio; in between blends the two
+  /// logarithmically, so that halving one side and doubling the other keeps the scale.
+  float matchWidthOrHeight = 0.0f;
+  /// Pixels per canvas unit in ConstantPixelSize mode.
+  float scaleFactor = 1.0f;
+
+  /// Pixels per canvas unit on a screen of `screenPixels`.
+  float ComputeScaleFactor(const Vec2& screenPixels) const;
+
+  template <class V>
+  void Reflect(V& v) {
+    v("uiScaleMode", uiScaleMode);
+    v("referenceResolution", referenceResolution);
+    v("matchWidthOrHeight", matchWidthOrHeight);
+    v("scaleFactor", scaleFactor);
+  }
+};
+
+}  // namespace engine
+
+CHARGELOT_ENUM_NAMES(engine::CanvasScaler::ScaleMode,
+                     {engine::CanvasScaler::ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
+                     {engine::CanvasScaler::ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"});

@@ -1,0 +1,140 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+namespace {
+const bool registered = ComponentRegistry::Register<RectTransform>("RectTransform");
+
+Vec2 LerpVec(const Vec2& a, const Vec2& b, const Vec2& t) {
+  return a + (b - a) * t;
+}
+}  // namespace
+
+void RectTransform::SetAnchorMin(const Vec2& v) {
+  TakeTransformMoves();
+  _anchorMin = v;
+  LayoutChanged();
+}
+
+void RectTransform::SetAnchorMax(const Vec2& v) {
+  TakeTransformMoves();
+  _anchorMax = v;
+  LayoutChanged();
+}
+
+void RectTransform::SetAnchors(const Vec2& min, const Vec2& max) {
+  TakeTransformMoves();
+  _anchorMin = min;
+  _anchorMax = max;
+  LayoutChanged();
+}
+
+void RectTransform::SetPivot(const Vec2& v) {
+  if (v == _pivot) return;
+  TakeTransformMoves();
+  _pivot = v;
+  LayoutChanged();
+}
+
+Vec2 RectTransform::anchoredPosition() const {
+  TakeTransformMoves();
+  return _anchoredPosition;
+}
+
+void RectTransform::SetAnchoredPosition(const Vec2& v) {
+  TakeTransformMoves();
+  _anchoredPosition = v;
+  WriteTransform();  // children keep their place relative to this rectangle
+}
+
+void RectTransform::SetSizeDelta(const Vec2& v) {
+  TakeTransformMoves();
+  _sizeDelta = v;
+  LayoutChanged();
+}
+
+RectTransform* RectTransform::parentRectTransform() const {
+  const Transform* parent = transform().parent();
+  return parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::rect() const {
+  Vec2 size(0.0f);
+  const Canvas* canvas = GetComponent<Canvas>();
+  if (canvas && canvas->enabled() && canvas->IsDrivenByScreen()) {
+    size = canvas->ScreenSizeInCanvasUnits();
+  } else {
+    const RectTransform* parent = parentRectTransform();
+    const Vec2 parentSize = parent ? parent->rect().size() : Vec2(0.0f);
+    size = parentSize * (_anchorMax - _anchorMin) + _sizeDelta;
+  }
+  return Rect(-_pivot * size, size);
+}
+
+Vec2 RectTransform::AnchorReference() const {
+  const RectTransform* parent = parentRectTransform();
+  if (!parent) return Vec2(0.0f);
+  const Rect p = parent->rect();
+  return p.min() + p.size() * LerpVec(_anchorMin, _anchorMax, _pivot);
+}
+
+Rect RectTransform::RectInParentSpace() const {
+  const Rect own = rect();
+  return Rect(AnchorReference() + anchoredPosition() + own.min(), own.size());
+}
+
+std::array<Vec3, 4> RectTransform::GetLocalCorners() const {
+  const Rect r = rect();
+  return {Vec3(r.xMin(), r.yMin(), 0.0f), Vec3(r.xMin(), r.yMax(), 0.0f), Vec3(r.xMax(), r.yMax(), 0.0f),
+          Vec3(r.xMax(), r.yMin(), 0.0f)};
+}
+
+std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
+  std::array<Vec3, 4> corners = GetLocalCorners();
+  const Mat4 m = transform().localToWorldMatrix();
+  for (Vec3& c : corners) c = Vec3(m * Vec4(c, 1.0f));
+  return corners;
+}
+
+void RectTransform::TakeTransformMoves() const {
+  if (!_hasWritten) return;
+  const Vec3 local = transform().localPosition();
+  const Vec2 now(local.x, local.y);
+  if (now == _writtenLocal) return;
+  // The anchor reference has not moved since the last write (a change to it writes at once), so
+  // the Transform's move is exactly the anchored position's move.
+  _anchoredPosition += now - _writtenLocal;
+  _writtenLocal = now;
+}
+
+void RectTransform::WriteTransform() {
+  const Canvas* canvas = GetComponent<Canvas>();
+  if (canvas && canvas->enabled() && canvas->IsDrivenByScreen()) return;  // the canvas places itself
+  const Vec2 target = AnchorReference() + _anchoredPosition;
+  const Vec3 local = transform().localPosition();
+  if (local.x != target.x || local.y != target.y) transform().SetLocalPosition(Vec3(target, local.z));
+  _writtenLocal = target;
+  _hasWritten = true;
+}
+
+void RectTransform::LayoutChanged() {
+  WriteTransform();
+  for (Transform* child : transform().children())
+    if (RectTransform* rt = child->gameObject().GetComponent<RectTransform>()) rt->RefreshLayout();
+}
+
+void RectTransform::RefreshLayout() {
+  TakeTransformMoves();
+  LayoutChanged();
+}
+
+void RectTransform::Awake() {
+  // The authored anchored position decides, whatever the loaded or copied Transform says.
+  _hasWritten = false;
+  WriteTransform();
+}
+
+}  // namespace engine

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "UITestScene.h"
+#include "engine/core/Log.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransformUtility.h"
+
+using namespace engine;
+using namespace engine::test;
+
+namespace {
+
+struct LayoutCase {
+  const char* name;
+  RectSpec spec;
+  bool underCentrePanel;  // parented to the "centre" panel instead of the canvas
+  float pixelsA[4];       // xMin, yMin, xMax, yMax on 540 x 960 (0.5 px per unit, 1080 x 1920 units)
+  float pixelsB[4];       // the same on 1440 x 1920 (4/3 px per unit, 1080 x 1440 units)
+};
+
+const RectSpec kCentrePanel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10.0f, 0.0f}, {300.0f, 200.0f}};
+
+const LayoutCase kLayoutCases[] = {
+    {"stretch full",
+     {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
+     false,
+     {0, 0, 540, 960},
+     {0, 0, 1440, 1920}},
+    {"stretch inset",
+     {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -100}},
+     false,
+     {25, 25, 515, 935},
+     {66.6667f, 66.6667f, 1373.3333f, 1853.3333f}},
+    {"top-left corner",
+     {{0, 1}, {0, 1}, {0, 1}, {20, -30}, {200, 100}},
+     false,
+     {10, 895, 110, 945},
+     {26.6667f, 1746.6667f, 293.3333f, 1880}},
+    {"centre", kCentrePanel, false, {200, 430, 350, 530}, {533.3333f, 826.6667f, 933.3333f, 1093.3333f}},
+    {"bottom bar",
+     {{0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {0, 150}},
+     false,
+     {0, 20, 540, 95},
+     {0, 53.3333f, 1440, 253.3333f}},
+    {"lower half of the centre panel",
+     {{0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
+     true,
+     {200, 430, 350, 480},
+     {533.3333f, 826.6667f, 933.3333f, 960}},
+};
+
+}  // namespace
+
+class RectTransformTest : public UITest {};
+
+TEST_F(RectTransformTest, AnchorsAndPivotLayOutUnderTwoScreenSizes) {
+  Canvas& canvas = MakeCanvas(scene, "Canvas");
+  CanvasScaler& scaler = canvas.gameObject().AddComponent<CanvasScaler>();
+  scaler.referenceResolution = Vec2(1080.0f, 1920.0f);
+  scaler.matchWidthOrHeight = 0.0f;
+  GameObject& centre = MakeUIObject(scene, "centre panel", canvas.transform(), kCentrePanel);
+  std::vector<RectTransform*> rects;
+  for (const LayoutCase& c : kLayoutCases) {
+    Transform& parent = c.underCentrePanel ? centre.transform() : canvas.transform();
+    rects.push_back(MakeUIObject(scene, c.name, parent, c.spec).GetComponent<RectTransform>());
+  }
+
+  Frame();
+  for (size_t i = 0; i < rects.size(); ++i) {
+    SCOPED_TRACE(std::string(kLayoutCases[i].name) + " on 540 x 960");
+    const float* p = kLayoutCases[i].pixelsA;
+    ExpectPixelRect(*rects[i], p[0], p[1], p[2], p[3]);
+  }
+
+  // The window is resized: anchored positions are kept, positions follow the new canvas size.
+  Screen::Set(1440, 1920, 160.0f);
+  Frame();
+  for (size_t i = 0; i < rects.size(); ++i) {
+    SCOPED_TRACE(std::string(kLayoutCases[i].name) + " on 1440 x 1920");
+    const float* p = kLayoutCases[i].pixelsB;
+    ExpectPixelRect(*rects[i], p[0], p[1], p[2], p[3]);
+    EXPECT_EQ(rects[i]->anchoredPosition(), kLayoutCases[i].spec.anchoredPosition);
+  }
+}
+
+TEST_F(RectTransformTest, ScalerMatchesWidthHeightOrBoth) {
+  struct Case {
+    float match;
+    int width, height;
+    float expected;
+  };
+  const Case cases[] = {
+      {0.0f, 540, 960, 0.5f},   {0.0f, 1440, 1920, 4.0f / 3.0f}, {1.0f, 1440, 1920, 1.0f},
+      {1.0f, 540, 1440, 0.75f}, {0.5f, 2160, 1920, 1.41421356f},
+  };
+  Canvas& canvas = MakeCanvas(scene, "Canvas");
+  CanvasScaler& scaler = canvas.gameObject().AddComponent<CanvasScaler>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.match);
+    scaler.matchWidthOrHeight = c.match;
+    Screen::Set(c.width, c.height, 160.0f);
+    EXPECT_NEAR(canvas.scaleFactor(), c.expected, 1e-5f);
+    EXPECT_NEAR(canvas.rectTransform().rect().width * c.expected, static_cast<float>(c.width), 1e-2f);
+  }
+  scaler.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+  scaler.scaleFactor = 2.0f;
+  EXPECT_FLOAT_EQ(canvas.scaleFactor(), 2.0f);
+}
+
+TEST_F(RectTransformTest, DirectTransformMovesBecomeTheAnchoredPosition) {
+  Canvas& canvas = MakeCanvas(scene, "Canvas");
+  RectTransform& rt =
+      *MakeUIObject(scene, "coin", canvas.transform(), {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-50, -50}, {40, 40}})
+           .GetComponent<RectTransform>();
+  Frame();
+  EXPECT_EQ(rt.transform().localPosition(), Vec3(270.0f - 50.0f, 480.0f - 50.0f, 0.0f));
+
+  // A tween (or a hand cursor) moves the Transform itself; layout passes keep the move.
+  rt.transform().SetLocalPosition(Vec3(10.0f, 20.0f, 5.0f));
+  Frame();
+  EXPECT_EQ(rt.anchoredPosition(), Vec2(10.0f - 270.0f, 20.0f - 480.0f));
+  EXPECT_EQ(rt.transform().localPosition(), Vec3(10.0f, 20.0f, 5.0f));
+
+  // Moving by anchored position leaves z alone.
+  rt.SetAnchoredPosition(Vec2(0.0f, 0.0f));
+  EXPECT_EQ(rt.transform().localPosition(), Vec3(270.0f, 480.0f, 5.0f));
+}
+
+TEST_F(RectTransformTest, ParentResizeMovesChildrenAtOnce) {
+  Canvas& canvas = MakeCanvas(scene, "Canvas");
+  GameObject& panel = MakeUIObject(scene, "panel", canvas.transform(),
+                                   {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {200, 100}});
+  RectTransform& child =
+      *MakeUIObject(scene, "badge", panel.transform(), {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {20, 20}})
+           .GetComponent<RectTransform>();
+  EXPECT_EQ(child.RectInParentSpace(), Rect(180.0f, 80.0f, 20.0f, 20.0f));
+  panel.GetComponent<RectTransform>()->SetSizeDelta(Vec2(400.0f, 300.0f));
+  EXPECT_EQ(child.RectInParentSpace(), Rect(380.0f, 280.0f, 20.0f, 20.0f));
+  EXPECT_EQ(child.transform().localPosition(), Vec3(400.0f, 300.0f, 0.0f));
+}
+
+TEST_F(RectTransformTest, ScreenAndLocalPointsRoundTripOnOverlayAndCameraCanvases) {
+  // Overlay: a rotated, scaled panel.
+  Canvas& overlay = MakeCanvas(scene, "Overlay");
+  RectTransform& panel = *MakeUIObject(scene, "panel", overlay.transform(),
+                                       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -40}, {200, 100}})
+                              .GetComponent<RectTransform>();
+  panel.transform().SetLocalEulerAngles(Vec3(0.0f, 0.0f, 30.0f));
+  panel.transform().SetLocalScale(Vec3(2.0f, 0.5f, 1.0f));
+
+  // Camera: the canvas stands 10 units in front of a perspective camera at (0, 1, -10).
+  GameObject& cameraObject = scene.CreateGameObject("camera");
+  cameraObject.transform().SetPosition(Vec3(0.0f, 1.0f, -10.0f));
+  cameraObject.transform().SetEulerAngles(Vec3(10.0f, 20.0f, 0.0f));
+  Canvas& cameraCanvas = MakeCanvas(scene, "CameraCanvas");
+  cameraCanvas.renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+  cameraCanvas.worldCamera.transform = cameraObject.transform();
+  cameraCanvas.worldCamera.fieldOfView = 50.0f;
+  cameraCanvas.planeDistance = 10.0f;
+  RectTransform& camPanel = *MakeUIObject(scene, "camPanel", cameraCanvas.transform(),
+                                          {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}})
+                                 .GetComponent<RectTransform>();
+  Frame();
+
+  struct Case {
+    const char* name;
+    const RectTransform* rect;
+    const CanvasCamera* camera;
+  };
+  const Case cases[] = {{"overlay", &panel, overlay.eventCamera()},
+                        {"camera", &camPanel, cameraCanvas.eventCamera()}};
+  ASSERT_EQ(overlay.eventCamera(), nullptr);
+  ASSERT_NE(cameraCanvas.eventCamera(), nullptr);
+  const Vec2 points[] = {{270.0f, 480.0f}, {10.0f, 900.0f}, {500.0f, 33.0f}};
+  for (const Case& c : cases) {
+    for (const Vec2& screen : points) {
+      SCOPED_TRACE(std::string(c.name) + " " + ToString(screen.x) + "," + ToString(screen.y));
+      Vec2 local(0.0f);
+      ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*c.rect, screen, c.camera, local));
+      const Vec3 world = c.rect->transform().TransformPoint(Vec3(local, 0.0f));
+      const Vec2 back = RectTransformUtility::WorldToScreenPoint(c.camera, world);
+      EXPECT_NEAR(back.x, screen.x, 1e-2f);
+      EXPECT_NEAR(back.y, screen.y, 1e-2f);
+    }
+  }
+
+  // Known points: the screen centre is the camera canvas's centre, and the overlay panel's pivot
+  // sits at its anchored offset from the screen centre.
+  Vec2 local(1.0f);
+  ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(camPanel, Vec2(270.0f, 480.0f),
+                                                                       cameraCanvas.eventCamera(), local));
+  EXPECT_NEAR(local.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(local.y, 0.0f, 1e-3f);
+  ASSERT_TRUE(
+      RectTransformUtility::ScreenPointToLocalPointInRectangle(panel, Vec2(300.0f, 440.0f), nullptr, local));
+  EXPECT_NEAR(local.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(local.y, 0.0f, 1e-3f);
+  // The camera canvas fills the view: its inset panel's corners land 20 units in from the edges.
+  const std::array<Vec3, 4> corners = camPanel.GetWorldCorners();
+  const Vec2 bottomLeft = RectTransformUtility::WorldToScreenPoint(cameraCanvas.eventCamera(), corners[0]);
+  EXPECT_NEAR(bottomLeft.x, 20.0f, 1e-2f);
+  EXPECT_NEAR(bottomLeft.y, 20.0f, 1e-2f);
+  EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(camPanel, Vec2(21.0f, 21.0f),
+                                                                 cameraCanvas.eventCamera()));
+  EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(camPanel, Vec2(19.0f, 21.0f),
+                                                                  cameraCanvas.eventCamera()));
+}
+
+TEST_F(RectTransformTest, ARectangleScaledToNothingContainsNoPoint) {
+  Canvas& canvas = MakeCanvas(scene, "Canvas");
+  RectTransform& grow = *MakeUIObject(scene, "grow", canvas.transform(),
+                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}})
+                             .GetComponent<RectTransform>();
+  Frame();
+  EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(grow, Vec2(270.0f, 480.0f), nullptr));
+  grow.transform().SetLocalScale(Vec3(0.0f));
+  EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(grow, Vec2(270.0f, 480.0f), nullptr));
+}
