@@ -2,7 +2,7 @@
 // Plays an AnimatorController on this object and the objects below it.
 //
 // When it runs: every enabled Animator on an active object is evaluated once per frame by the
-// AnimatorSystem at the Tweens stage, that is after every Update and timed routine of the frame
+// AnimatorSystem at the Animation stage, that is after every Update and timed routine of the frame
 // and before LateUpdate. So a Play or SetFloat made in any Update shows in the same frame, and
 // LateUpdate sees the animated pose. (A property driven both by an Animator and by a tween is an
 // authoring fault: whichever runs last in the stage wins.)
@@ -46,7 +46,7 @@ class Animator final : public Component {
   UpdateMode updateMode = UpdateMode::Normal;
 
   /// A clip event was passed; the argument is its function name, valid during the call only.
-  /// Invoked during the evaluation at the Tweens stage.
+  /// Invoked during the evaluation at the Animation stage.
   Event<std::string_view> onAnimationEvent;
 
   /// Stable 32-bit hash of a state or parameter name.

@@ -39,7 +39,7 @@ void AnimatorSystem::OnComponentDestroyed(Component& component) {
 }
 
 void AnimatorSystem::RunStage(FrameStage stage) {
-  if (stage != FrameStage::Tweens) return;
+  if (stage != FrameStage::Animation) return;
   _running = true;
   // An animator enabled by an event handler during this pass starts on the next frame.
   const size_t count = _animators.size();

@@ -1,5 +1,5 @@
 #pragma once
-// Evaluates every enabled Animator of the scene once per frame, at the Tweens stage (after the
+// Evaluates every enabled Animator of the scene once per frame, at the Animation stage (after the
 // frame's Update hooks and routines, before LateUpdate), in the order they were enabled.
 
 #include <vector>

@@ -315,10 +315,12 @@ size_t Scene::ObjectCount() const {
 void Scene::RunFrame(float unscaledSeconds) {
   Time::BeginFrame(unscaledSeconds);
   RunStage(FrameStage::Input);
+  RunStage(FrameStage::PointerEvents);
   RunStarts();
   RunStage(FrameStage::Physics);
   RunUpdates();
   RunStage(FrameStage::Routines);
+  RunStage(FrameStage::Animation);
   RunStage(FrameStage::Tweens);
   RunLateUpdates();
   RunStage(FrameStage::Draw);

@@ -19,8 +19,9 @@
 
 namespace engine {
 
-/// The steps of a frame that engine systems (physics, routines, tweens, drawing) take part in.
-enum class FrameStage { Input, Physics, Routines, Tweens, Draw, EndOfFrame };
+/// The steps of a frame that engine systems take part in, in frame order: input sampled, pointer
+/// events dispatched to the UI, physics, routines, animators, tweens, drawing, end of frame.
+enum class FrameStage { Input, PointerEvents, Physics, Routines, Animation, Tweens, Draw, EndOfFrame };
 
 /// A scene-wide engine service created on first use (physics world, routine scheduler, tween
 /// manager...). The scene calls it at its stages and tells it about destroyed objects.

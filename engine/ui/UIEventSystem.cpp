@@ -1,5 +1,7 @@
 #include "engine/ui/UIEventSystem.h"
 
+#include "engine/input/Input.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -7,6 +9,10 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+namespace {
+// Every scene takes pointer events into its UI from its first frame.
+const bool kDefaultSystem = Scene::AddDefaultSystem<UIEventSystem>();
+}  // namespace
 namespace {
 
 // Overlay canvases lie above every camera and world canvas, whatever their sorting orders.
@@ -80,6 +86,20 @@ void UIEventSystem::UpdateLayout() {
 
 void UIEventSystem::RunStage(FrameStage stage) {
   if (stage == FrameStage::Input || stage == FrameStage::Draw) UpdateLayout();
+  if (stage == FrameStage::PointerEvents && feedFromInput) FeedFromInput();
+}
+
+void UIEventSystem::FeedFromInput() {
+  for (int i = 0; i < Input::touchCount(); ++i) {
+    const Touch& t = Input::GetTouch(i);
+    switch (t.phase) {
+      case TouchPhase::Began: ProcessPointer(t.fingerId, t.position, PointerPhase::Down); break;
+      case TouchPhase::Moved: ProcessPointer(t.fingerId, t.position, PointerPhase::Move); break;
+      case TouchPhase::Stationary: break;
+      case TouchPhase::Ended: ProcessPointer(t.fingerId, t.position, PointerPhase::Up); break;
+      case TouchPhase::Canceled: ProcessPointer(t.fingerId, t.position, PointerPhase::Cancel); break;
+    }
+  }
 }
 
 void UIEventSystem::GetRootCanvases(std::vector<Canvas*>& out) {

@@ -54,6 +54,9 @@ class UIEventSystem final : public SceneSystem {
   /// interactable); the matching Up clicks it when the topmost hit there belongs to the same
   /// button and it is still interactable. Cancel forgets the press.
   void ProcessPointer(int pointerId, const Vec2& screenPixels, PointerPhase phase);
+  /// When true (the default), the touches of engine::Input are fed to ProcessPointer at the
+  /// PointerEvents stage of every frame, so the UI sees exactly what the game's hooks see.
+  bool feedFromInput = true;
   /// True when some raycast target of the UI lies under the point (the game does not start a
   /// drag in the world then).
   bool IsPointerOverUI(const Vec2& screenPixels);
@@ -72,6 +75,7 @@ class UIEventSystem final : public SceneSystem {
   void OnComponentDestroyed(Component& component) override;
 
  private:
+  void FeedFromInput();
   friend class Canvas;
   struct Pointer {
     int id = -1;  // -1: free slot

@@ -2,6 +2,7 @@
 
 #include "UITestScene.h"
 #include "engine/core/Reflection.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -276,4 +277,18 @@ TEST_F(ButtonTest, InstantiatedPopupsKeepTheirLayoutAndTintTheirOwnImage) {
   EXPECT_EQ(okImage.tint(), Rgba::White());
   ui().ProcessPointer(0, Vec2(500.0f, 30.0f), Phase::Up);
   EXPECT_EQ(okClicks, 1);
+}
+
+// The same click made the way a finger or the mouse makes it: through engine::Input, which the
+// UI reads at the pointer-events step of each frame.
+TEST_F(ButtonTest, TouchesFromInputReachTheUIInTheFrameTheyAreSampled) {
+  Input::QueuePointerDown(Input::MouseTouchId, kInside.x, kInside.y);
+  Frame();
+  EXPECT_TRUE(button->isPressed());
+  EXPECT_EQ(clicks, 0);
+  Input::QueuePointerUp(Input::MouseTouchId, kInsideEdge.x, kInsideEdge.y);
+  Frame();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(button->isPressed());
+  Input::Reset();
 }
