@@ -91,6 +91,7 @@ TweenHandle& TweenHandle::SetTarget(const Object& target) {
   if (TweenRecord* r = TweenPool::Resolve(*this)) {
     r->target = target.Handle();
     r->targetKind = KindOf(target);
+    r->manager->Track(r->target, *this);
   }
   return *this;
 }
@@ -99,6 +100,7 @@ TweenHandle& TweenHandle::SetLink(const Component& owner) {
   if (TweenRecord* r = TweenPool::Resolve(*this)) {
     r->link = owner.Handle();
     r->linkKind = LifeKind::Component;
+    r->manager->Track(r->link, *this);
   }
   return *this;
 }
@@ -107,6 +109,7 @@ TweenHandle& TweenHandle::SetLink(const GameObject& owner) {
   if (TweenRecord* r = TweenPool::Resolve(*this)) {
     r->link = owner.Handle();
     r->linkKind = LifeKind::GameObject;
+    r->manager->Track(r->link, *this);
   }
   return *this;
 }

@@ -108,6 +108,7 @@ TweenHandle TweenManager::CreateTransformTween(Transform& target, TweenProperty 
   // The transform is the target: the tween dies with it, and KillTweensOf(transform) finds it.
   r->target = target.Handle();
   r->targetKind = LifeKind::Component;
+  Track(r->target, handle);
   return handle;
 }
 
@@ -440,12 +441,15 @@ void TweenManager::Kill(TweenRecord& r, bool complete, bool silent) {
 
 int TweenManager::KillTweensOf(const Object& target, bool complete) {
   const ObjectHandle handle = target.Handle();
+  if (handle.index >= _byObject.size()) return 0;
   int killed = 0;
-  // Completing may start new tweens and grow the pool: re-read the slot count every step.
-  for (uint32_t i = 1; i < TweenPool::SlotCount(); ++i) {
-    TweenRecord& r = TweenPool::At(i);
-    if (r.manager != this || !r.alive || r.target != handle) continue;
-    Kill(r, complete, false);
+  // Completing runs callbacks that may start tweens on the same target and grow this very list:
+  // walk it by index and copy each entry out.
+  for (size_t i = 0; i < _byObject[handle.index].size(); ++i) {
+    const TweenHandle tween = _byObject[handle.index][i];
+    TweenRecord* r = TweenPool::Resolve(tween);
+    if (!r || r->target != handle) continue;
+    Kill(*r, complete, false);
     ++killed;
   }
   return killed;
@@ -462,19 +466,35 @@ int TweenManager::KillAll(bool complete) {
   return killed;
 }
 
+void TweenManager::Track(ObjectHandle object, const TweenHandle& tween) {
+  if (object.index == 0) return;
+  if (object.index >= _byObject.size()) _byObject.resize(object.index + 1);
+  std::vector<TweenHandle>& list = _byObject[object.index];
+  if (list.size() == list.capacity()) {
+    // Drop ended tweens before growing: an object tweened again and again keeps a short list.
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const TweenHandle& h) { return TweenPool::Resolve(h) == nullptr; }),
+               list.end());
+  }
+  list.push_back(tween);
+}
+
+void TweenManager::KillLinkedTo(ObjectHandle object) {
+  if (object.index == 0 || object.index >= _byObject.size()) return;
+  std::vector<TweenHandle>& list = _byObject[object.index];
+  // Silent kills run no callbacks, so nothing adds to the list while it is walked.
+  for (size_t i = 0; i < list.size(); ++i) {
+    TweenRecord* r = TweenPool::Resolve(list[i]);
+    if (r && (r->target == object || r->link == object)) Kill(*r, false, true);
+  }
+  list.clear();  // the object is gone: whatever else is filed under its slot has ended already
+}
+
 void TweenManager::OnComponentDestroyed(Component& component) {
   if (_liveCount == 0) return;
-  const ObjectHandle handle = component.Handle();
+  KillLinkedTo(component.Handle());
   // The transform goes only with its object: tweens linked to the object go with it.
-  const ObjectHandle object =
-      &component == &component.transform() ? component.gameObject().Handle() : ObjectHandle{};
-  for (uint32_t i = 1; i < TweenPool::SlotCount(); ++i) {
-    TweenRecord& r = TweenPool::At(i);
-    if (r.manager != this || !r.alive) continue;
-    const bool linked = r.target == handle || r.link == handle ||
-                        (object.index != 0 && (r.target == object || r.link == object));
-    if (linked) Kill(r, false, true);
-  }
+  if (&component == &component.transform()) KillLinkedTo(component.gameObject().Handle());
 }
 
 }  // namespace engine

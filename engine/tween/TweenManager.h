@@ -67,6 +67,10 @@ class TweenManager final : public SceneSystem {
   void AddToSequence(TweenRecord& sequence, double start, const TweenHandle& child,
                      std::function<void()> callback);
   void ReleaseDead();
+  /// Files `tween` under `object` (its target or owner) for kills by object.
+  void Track(ObjectHandle object, const TweenHandle& tween);
+  /// Kills, without callbacks, the tweens whose target or owner is exactly `object`.
+  void KillLinkedTo(ObjectHandle object);
 
   static double TotalDuration(const TweenRecord& record);
   static double CycleDuration(const TweenRecord& record);
@@ -75,6 +79,10 @@ class TweenManager final : public SceneSystem {
   Scene& _scene;
   std::vector<TweenHandle> _active;  // top-level records in creation order; compacted each frame
   std::vector<uint32_t> _dead;       // killed slots, released once no advance can be using them
+  // Per object slot index, the tweens that have that object as target or owner. Entries of ended
+  // tweens are dropped lazily (when a list would grow, or when its object dies), so a destroyed
+  // object costs only its own tweens, not a walk over every tween of the scene.
+  std::vector<std::vector<TweenHandle>> _byObject;
   int _liveCount = 0;
   int _advanceDepth = 0;
 };

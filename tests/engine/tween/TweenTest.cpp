@@ -43,7 +43,12 @@ TEST(Tween, MoveOfHalfASecondEasesOutAndLandsOnTheThirtiethFrame) {
   // Started from an Update in frame 1: its first step is frame 2, so it lands on frame 31.
   auto& probe = plug.AddComponent<UpdateProbe>();
   probe.frame = 1;
-  probe.action = [&] { move = Tween::Move(plug.transform(), end, 0.5f).OnComplete([&] { ++completed; }); };
+  int killedAfterCompleting = 0;
+  probe.action = [&] {
+    move = Tween::Move(plug.transform(), end, 0.5f).OnComplete([&] { ++completed; }).OnKill([&] {
+      killedAfterCompleting += completed;
+    });
+  };
 
   scene.RunFrame(kFrame);
   EXPECT_EQ(plug.transform().position(), Vec3(1.0f, 0.0f, 2.0f));
@@ -64,9 +69,11 @@ TEST(Tween, MoveOfHalfASecondEasesOutAndLandsOnTheThirtiethFrame) {
   scene.RunFrame(kFrame);
   EXPECT_EQ(plug.transform().position(), end);
   EXPECT_EQ(completed, 1);
+  EXPECT_EQ(killedAfterCompleting, 1);
   EXPECT_FALSE(move.IsActive());
   RunFrames(scene, 10);
   EXPECT_EQ(completed, 1);
+  EXPECT_EQ(killedAfterCompleting, 1);
 }
 
 TEST(Tween, DelayedCallsCountScaledOrRealTime) {
@@ -294,7 +301,7 @@ TEST(Tween, KillTweensOfATargetLeavesTheOthers) {
   float meter = 0.0f;
   TweenHandle moveA = Tween::Move(a.transform(), Vec3(1.0f), 1.0f);
   TweenHandle scaleA = Tween::Scale(a.transform(), 3.0f, 1.0f);
-  TweenHandle meterA = Tween::To<float>([&] { return meter; }, [&](const float& v) { meter = v; }, 1.0f, 1.0f)
+  TweenHandle meterA = Tween::To([&] { return meter; }, [&](float v) { meter = v; }, 1.0f, 1.0f)
                            .SetTarget(a);  // a module's own tween, filed under the object
   TweenHandle moveB = Tween::Move(b.transform(), Vec3(1.0f), 1.0f);
   RunFrames(scene, 10);
