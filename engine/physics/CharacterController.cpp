@@ -40,13 +40,15 @@ CharacterController::CollisionFlags CharacterController::Move(const Vec3& motion
   _firstHit = _hits.size();
 
   // Everything the capsule could reach in this move, once.
-  const Aabb region =
-      shape.bounds().Union(shape.Translated(motion).bounds()).Expanded(std::fabs(stepOffset) + skinWidth + 0.01f);
+  const Aabb region = shape.bounds()
+                          .Union(shape.Translated(motion).bounds())
+                          .Expanded(std::fabs(stepOffset) + skinWidth + 0.01f);
   world.GatherSolids(region, &t, _solids);
   const int layer = gameObject().layer;
-  _solids.erase(std::remove_if(_solids.begin(), _solids.end(),
-                               [&](const PhysicsWorld::Solid& s) { return !world.LayersTouch(layer, s.layer); }),
-                _solids.end());
+  _solids.erase(
+      std::remove_if(_solids.begin(), _solids.end(),
+                     [&](const PhysicsWorld::Solid& s) { return !world.LayersTouch(layer, s.layer); }),
+      _solids.end());
 
   // Up by the step height, across, then down again: a step no higher than stepOffset is climbed.
   Vec3 position = start;
@@ -61,8 +63,8 @@ CharacterController::CollisionFlags CharacterController::Move(const Vec3& motion
 
   const float cosLimit = std::cos(slopeLimit * Math::Deg2Rad);
   if ((_moveFlags & Below) == 0 && motion.y <= 0.0f && skinWidth > 0.0f) {
-    const PhysicsShape probe =
-        PhysicsShape::Capsule(position + _offsetA, position + _offsetB, _worldRadius).Translated(-Math::Up * skinWidth);
+    const PhysicsShape probe = PhysicsShape::Capsule(position + _offsetA, position + _offsetB, _worldRadius)
+                                   .Translated(-Math::Up * skinWidth);
     for (const PhysicsWorld::Solid& s : _solids) {
       Penetration p;
       if (probe.ComputePenetration(s.shape, p) && p.depth > 0.0f && p.normal.y >= cosLimit) {
@@ -108,7 +110,8 @@ void CharacterController::Slide(Vec3& position, const Vec3& delta, Pass pass) {
     position += step;
     if (pass != Pass::Up) _travelled += glm::length(step);
     for (int round = 0; round < 4; ++round) {
-      const PhysicsShape capsule = PhysicsShape::Capsule(position + _offsetA, position + _offsetB, _worldRadius);
+      const PhysicsShape capsule =
+          PhysicsShape::Capsule(position + _offsetA, position + _offsetB, _worldRadius);
       Penetration deepest;
       deepest.depth = 0.0f;
       const PhysicsWorld::Solid* touched = nullptr;
@@ -144,10 +147,11 @@ void CharacterController::Slide(Vec3& position, const Vec3& delta, Pass pass) {
         _moveFlags |= Sides;
       }
       bool known = false;
-      for (size_t i = _firstHit; i < _hits.size() && !known; ++i) known = _hits[i].collider == touched->collider;
+      for (size_t i = _firstHit; i < _hits.size() && !known; ++i)
+        known = _hits[i].collider == touched->collider;
       if (!known) {
-        _hits.push_back(ControllerColliderHit{Ref<CharacterController>(*this), touched->collider, deepest.point,
-                                              deepest.normal, _moveDirection, _travelled});
+        _hits.push_back(ControllerColliderHit{Ref<CharacterController>(*this), touched->collider,
+                                              deepest.point, deepest.normal, _moveDirection, _travelled});
       }
       const float into = glm::dot(remaining, n);
       if (into < 0.0f) remaining -= n * into;

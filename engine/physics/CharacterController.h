@@ -73,7 +73,7 @@ class CharacterController final : public Collider {
   float _worldRadius = 0.0f;
   uint8_t _moveFlags = None;
   int _moveDepth = 0;
-  size_t _firstHit = 0;  // the first hit of the Move in progress
+  size_t _firstHit = 0;                      // the first hit of the Move in progress
   std::vector<ControllerColliderHit> _hits;  // of the Moves in progress (a hit hook may Move again)
   std::vector<PhysicsWorld::Solid> _solids;
 };

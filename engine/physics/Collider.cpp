@@ -15,10 +15,15 @@ uint64_t g_nextCreationIndex = 0;
 Collider::Collider() : _creationIndex(++g_nextCreationIndex) {}
 
 Rigidbody* Collider::attachedRigidbody() const {
-  // typeid instead of dynamic_cast: Rigidbody is final, and this runs for every collider every pass.
+  // This runs for every collider in every pass. Rigidbody is final, so its type_info identifies it
+  // exactly, and the program links statically, so there is one type_info object to compare
+  // addresses with (operator== would fall back to comparing names for every other component).
+  const std::type_info& body = typeid(Rigidbody);
   for (const Transform* t = &transform(); t; t = t->parent()) {
-    for (const auto& c : t->gameObject().components())
-      if (typeid(*c) == typeid(Rigidbody)) return static_cast<Rigidbody*>(c.get());
+    for (const auto& c : t->gameObject().components()) {
+      const Component& component = *c;
+      if (&typeid(component) == &body) return static_cast<Rigidbody*>(c.get());
+    }
   }
   return nullptr;
 }
@@ -36,7 +41,9 @@ Collider::WorldFrame Collider::ReadWorldFrame() const {
   return f;
 }
 
-void Collider::OnEnable() { scene().System<PhysicsWorld>().Add(*this); }
+void Collider::OnEnable() {
+  scene().System<PhysicsWorld>().Add(*this);
+}
 
 void Collider::OnDisable() {
   if (PhysicsWorld* world = scene().FindSystem<PhysicsWorld>()) world->Remove(*this);

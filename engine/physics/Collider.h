@@ -46,7 +46,7 @@ class Collider : public Component {
   virtual bool CanBeTrigger() const { return true; }
   /// The columns of the object's local-to-world matrix, and their lengths (the lossy scale).
   struct WorldFrame {
-    Vec3 worldCenter{0.0f};                                  // `center` in world space
+    Vec3 worldCenter{0.0f};                                 // `center` in world space
     Vec3 axes[3] = {Math::Right, Math::Up, Math::Forward};  // unit
     Vec3 scale{1.0f};                                       // absolute, per local axis
   };

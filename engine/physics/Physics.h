@@ -17,13 +17,14 @@ namespace engine {
 class Physics {
  public:
   /// See PhysicsWorld::Raycast. Triggers are hit unless queryTriggers or the setting say otherwise.
-  static std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction,
-                                           float maxDistance = kInfiniteDistance,
-                                           LayerMask layerMask = LayerMask::DefaultRaycastLayers(),
-                                           QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal);
+  static std::optional<RaycastHit> Raycast(
+      const Vec3& origin, const Vec3& direction, float maxDistance = kInfiniteDistance,
+      LayerMask layerMask = LayerMask::DefaultRaycastLayers(),
+      QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal);
   /// See PhysicsWorld::RaycastAll.
   static int RaycastAll(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& results,
-                        float maxDistance = kInfiniteDistance, LayerMask layerMask = LayerMask::DefaultRaycastLayers(),
+                        float maxDistance = kInfiniteDistance,
+                        LayerMask layerMask = LayerMask::DefaultRaycastLayers(),
                         QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal);
   /// See PhysicsWorld::OverlapSphere.
   static int OverlapSphere(const Vec3& center, float radius, std::vector<Ref<Collider>>& results,

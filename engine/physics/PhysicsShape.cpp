@@ -9,10 +9,13 @@ namespace {
 
 constexpr float kEpsilon = 1e-7f;
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
 
 // Closest points c1 on p1..q1 and c2 on p2..q2; returns their squared distance.
-float ClosestSegmentSegment(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec3& q2, Vec3& c1, Vec3& c2) {
+float ClosestSegmentSegment(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec3& q2, Vec3& c1,
+                            Vec3& c2) {
   const Vec3 d1 = q1 - p1;
   const Vec3 d2 = q2 - p2;
   const Vec3 r = p1 - p2;
@@ -294,7 +297,8 @@ bool PhysicsShape::Overlaps(const PhysicsShape& other) const {
     return ClosestSegmentSegment(_a, _b, other._a, other._b, p, q) <= reach * reach;
   }
   if (IsRound()) return ClosestSegmentBox(other, _a, _b, p, q) <= _radius * _radius;
-  if (other.IsRound()) return ClosestSegmentBox(*this, other._a, other._b, p, q) <= other._radius * other._radius;
+  if (other.IsRound())
+    return ClosestSegmentBox(*this, other._a, other._b, p, q) <= other._radius * other._radius;
   return BoxBox(*this, other, nullptr);
 }
 

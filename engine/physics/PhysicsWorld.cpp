@@ -12,9 +12,13 @@
 namespace engine {
 namespace {
 
-bool KeyLess(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) { return a1 < a2 || (a1 == a2 && b1 < b2); }
+bool KeyLess(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) {
+  return a1 < a2 || (a1 == a2 && b1 < b2);
+}
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < LayerMask::kLayerCount; }
+bool ValidLayer(int layer) {
+  return layer >= 0 && layer < LayerMask::kLayerCount;
+}
 
 }  // namespace
 
@@ -55,7 +59,8 @@ void PhysicsWorld::Remove(Collider& collider) {
 }
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
-  if (std::find(_bodies.begin(), _bodies.end(), Ref<Rigidbody>(body)) == _bodies.end()) _bodies.emplace_back(body);
+  if (std::find(_bodies.begin(), _bodies.end(), Ref<Rigidbody>(body)) == _bodies.end())
+    _bodies.emplace_back(body);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
@@ -83,7 +88,9 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
   }
 }
 
-bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const { return !LayersTouch(layerA, layerB); }
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+  return !LayersTouch(layerA, layerB);
+}
 
 bool PhysicsWorld::LayersTouch(int layerA, int layerB) const {
   if (!ValidLayer(layerA) || !ValidLayer(layerB)) return false;
@@ -114,12 +121,13 @@ void PhysicsWorld::Step(float deltaSeconds) {
 
 void PhysicsWorld::ComputeEntries() {
   _entries.clear();
+  _staticSolids.clear();
+  bool anyTriggerBody = false;
   for (const Registered& r : _colliders) {
     Collider* c = r.collider.Get();
     if (!c) continue;
     Entry e;
     e.collider = c;
-    e.shape = c->WorldShape();
     e.index = r.index;
     e.registration = c->_registration;
     e.layer = c->gameObject().layer;
@@ -131,47 +139,75 @@ void PhysicsWorld::ComputeEntries() {
       e.hasBody = true;
       e.body = c->Handle();
     }
+    anyTriggerBody = anyTriggerBody || (e.trigger && e.hasBody);
     _entries.push_back(e);
+  }
+  // Static solids (the ground, walls) can only be in contact with a trigger that has a body; in
+  // most frames there is none, and their shapes are not even computed.
+  for (uint32_t i = 0; i < _entries.size(); ++i) {
+    Entry& e = _entries[i];
+    const bool staticSolid = !e.trigger && !e.hasBody;
+    if (staticSolid && !anyTriggerBody) continue;
+    e.shape = e.collider->WorldShape();
+    if (staticSolid) _staticSolids.push_back(i);
+  }
+}
+
+void PhysicsWorld::AddFound(uint32_t i, uint32_t j) {
+  const Entry& ei = _entries[i];
+  const Entry& ej = _entries[j];
+  if (!ei.trigger && !ej.trigger) return;
+  if (!ei.hasBody && !ej.hasBody) return;
+  if (ei.hasBody && ej.hasBody && ei.body == ej.body) return;
+  if (!LayersTouch(ei.layer, ej.layer)) return;
+  if (!ei.shape.Overlaps(ej.shape)) return;
+  if (ei.index < ej.index) {
+    _found.push_back(Found{ei.index, ej.index, i, j});
+  } else {
+    _found.push_back(Found{ej.index, ei.index, j, i});
   }
 }
 
 void PhysicsWorld::FindPairs() {
   _found.clear();
-  const size_t n = _entries.size();
-  if (n < 2) return;
-  // Sort and sweep along the axis where the colliders spread most.
+  _sweep.clear();
+  // Everything but static solids goes through a sort and sweep, along the axis where the
+  // colliders spread most.
   Vec3 sum{0.0f};
   Vec3 sum2{0.0f};
-  for (const Entry& e : _entries) {
+  for (uint32_t i = 0; i < _entries.size(); ++i) {
+    const Entry& e = _entries[i];
+    if (!e.trigger && !e.hasBody) continue;
     const Vec3 c = 0.5f * (e.shape.bounds().min + e.shape.bounds().max);
     sum += c;
     sum2 += c * c;
+    _sweep.emplace_back(0.0f, i);
   }
-  const Vec3 variance = sum2 / static_cast<float>(n) - (sum * sum) / static_cast<float>(n * n);
-  int axis = 0;
-  if (variance.y > variance[axis]) axis = 1;
-  if (variance.z > variance[axis]) axis = 2;
-
-  _sweep.clear();
-  for (uint32_t i = 0; i < n; ++i) _sweep.emplace_back(_entries[i].shape.bounds().min[axis], i);
-  std::sort(_sweep.begin(), _sweep.end());
-  for (size_t i = 0; i < n; ++i) {
-    const Entry& ei = _entries[_sweep[i].second];
-    const float reach = ei.shape.bounds().max[axis];
-    for (size_t j = i + 1; j < n && _sweep[j].first <= reach; ++j) {
-      const Entry& ej = _entries[_sweep[j].second];
-      if (!ei.trigger && !ej.trigger) continue;
-      if (!ei.hasBody && !ej.hasBody) continue;
-      if (ei.hasBody && ej.hasBody && ei.body == ej.body) continue;
-      if (!LayersTouch(ei.layer, ej.layer)) continue;
-      if (!ei.shape.Overlaps(ej.shape)) continue;
-      const bool iFirst = ei.index < ej.index;
-      _found.push_back(Found{iFirst ? ei.index : ej.index, iFirst ? ej.index : ei.index,
-                             iFirst ? _sweep[i].second : _sweep[j].second,
-                             iFirst ? _sweep[j].second : _sweep[i].second});
+  const size_t n = _sweep.size();
+  if (n > 0) {
+    const float count = static_cast<float>(n);
+    const Vec3 variance = sum2 / count - (sum / count) * (sum / count);
+    int axis = 0;
+    if (variance.y > variance[axis]) axis = 1;
+    if (variance.z > variance[axis]) axis = 2;
+    for (auto& s : _sweep) s.first = _entries[s.second].shape.bounds().min[axis];
+    std::sort(_sweep.begin(), _sweep.end());
+    for (size_t i = 0; i < n; ++i) {
+      const float reach = _entries[_sweep[i].second].shape.bounds().max[axis];
+      for (size_t j = i + 1; j < n && _sweep[j].first <= reach; ++j)
+        AddFound(_sweep[i].second, _sweep[j].second);
     }
   }
-  std::sort(_found.begin(), _found.end(), [](const Found& x, const Found& y) { return KeyLess(x.a, x.b, y.a, y.b); });
+  // Static solids against the few triggers that have a body.
+  if (!_staticSolids.empty()) {
+    for (const auto& s : _sweep) {
+      const Entry& e = _entries[s.second];
+      if (!e.trigger || !e.hasBody) continue;
+      for (uint32_t k : _staticSolids) AddFound(s.second, k);
+    }
+  }
+  std::sort(_found.begin(), _found.end(),
+            [](const Found& x, const Found& y) { return KeyLess(x.a, x.b, y.a, y.b); });
 }
 
 void PhysicsWorld::MergeContacts() {
@@ -184,8 +220,10 @@ void PhysicsWorld::MergeContacts() {
   while (i < _contacts.size() || j < _found.size()) {
     const bool haveOld = i < _contacts.size();
     const bool haveNew = j < _found.size();
-    const bool oldFirst = haveOld && (!haveNew || KeyLess(_contacts[i].a, _contacts[i].b, _found[j].a, _found[j].b));
-    const bool newFirst = haveNew && (!haveOld || KeyLess(_found[j].a, _found[j].b, _contacts[i].a, _contacts[i].b));
+    const bool oldFirst =
+        haveOld && (!haveNew || KeyLess(_contacts[i].a, _contacts[i].b, _found[j].a, _found[j].b));
+    const bool newFirst =
+        haveNew && (!haveOld || KeyLess(_found[j].a, _found[j].b, _contacts[i].a, _contacts[i].b));
     if (oldFirst) {
       const Contact& c = _contacts[i++];
       if (c.entered) _events.push_back(Event{EventKind::Exit, c.a, c.b, c.colliderA, c.colliderB, 0, 0});
@@ -196,8 +234,8 @@ void PhysicsWorld::MergeContacts() {
     const Entry& eb = _entries[f.entryB];
     Contact c{f.a, f.b, Ref<Collider>(ea.collider), Ref<Collider>(eb.collider), false};
     if (!newFirst) c.entered = _contacts[i++].entered;  // the same pair as last pass
-    _events.push_back(Event{c.entered ? EventKind::Stay : EventKind::Enter, c.a, c.b, c.colliderA, c.colliderB,
-                            ea.registration, eb.registration});
+    _events.push_back(Event{c.entered ? EventKind::Stay : EventKind::Enter, c.a, c.b, c.colliderA,
+                            c.colliderB, ea.registration, eb.registration});
     _nextContacts.push_back(c);
   }
   _contacts.swap(_nextContacts);
@@ -227,9 +265,9 @@ void PhysicsWorld::Dispatch() {
     if (e.kind == EventKind::Enter) {
       ++_statistics.enters;
       // Marked before the hooks run, so that a hook switching a collider off produces the exit.
-      const auto at = std::lower_bound(_contacts.begin(), _contacts.end(), e, [](const Contact& c, const Event& k) {
-        return KeyLess(c.a, c.b, k.a, k.b);
-      });
+      const auto at =
+          std::lower_bound(_contacts.begin(), _contacts.end(), e,
+                           [](const Contact& c, const Event& k) { return KeyLess(c.a, c.b, k.a, k.b); });
       if (at != _contacts.end() && at->a == e.a && at->b == e.b) at->entered = true;
     } else {
       ++_statistics.stays;
@@ -254,7 +292,8 @@ void PhysicsWorld::SendSide(Collider& self, const Ref<Collider>& other, EventKin
 
 // [SECTION] dynamic bodies
 
-void PhysicsWorld::GatherSolids(const Aabb& region, const Transform* excludeUnder, std::vector<Solid>& out) const {
+void PhysicsWorld::GatherSolids(const Aabb& region, const Transform* excludeUnder,
+                                std::vector<Solid>& out) const {
   out.clear();
   for (const Registered& r : _colliders) {
     Collider* c = r.collider.Get();
@@ -322,7 +361,8 @@ bool PassesQuery(const Collider& c, LayerMask mask, bool hitTriggers) {
 }  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                                LayerMask layerMask, QueryTriggerInteraction queryTriggers) const {
+                                                LayerMask layerMask,
+                                                QueryTriggerInteraction queryTriggers) const {
   const float len = glm::length(direction);
   if (len <= 1e-12f || !(maxDistance >= 0.0f)) return std::nullopt;
   const Vec3 dir = direction / len;
@@ -342,7 +382,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
 }
 
 int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& results,
-                             float maxDistance, LayerMask layerMask, QueryTriggerInteraction queryTriggers) const {
+                             float maxDistance, LayerMask layerMask,
+                             QueryTriggerInteraction queryTriggers) const {
   results.clear();
   const float len = glm::length(direction);
   if (len <= 1e-12f || !(maxDistance >= 0.0f)) return 0;
@@ -354,11 +395,13 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, std::vec
     float t = 0.0f;
     Vec3 normal{0.0f};
     if (!c->WorldShape().Raycast(origin, dir, maxDistance, t, normal)) continue;
-    results.push_back(RaycastHit{origin + dir * t, normal, t, Ref<Collider>(c), Ref<Rigidbody>(c->attachedRigidbody())});
+    results.push_back(
+        RaycastHit{origin + dir * t, normal, t, Ref<Collider>(c), Ref<Rigidbody>(c->attachedRigidbody())});
   }
   // Hits were added in creation order; the stable sort keeps that order between equal distances.
   for (size_t i = 1; i < results.size(); ++i)
-    for (size_t k = i; k > 0 && results[k].distance < results[k - 1].distance; --k) std::swap(results[k], results[k - 1]);
+    for (size_t k = i; k > 0 && results[k].distance < results[k - 1].distance; --k)
+      std::swap(results[k], results[k - 1]);
   return static_cast<int>(results.size());
 }
 
@@ -369,7 +412,8 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Re
   const bool hitTriggers = HitsTriggers(queryTriggers);
   for (const Registered& r : _colliders) {
     Collider* c = r.collider.Get();
-    if (c && PassesQuery(*c, layerMask, hitTriggers) && probe.Overlaps(c->WorldShape())) results.emplace_back(c);
+    if (c && PassesQuery(*c, layerMask, hitTriggers) && probe.Overlaps(c->WorldShape()))
+      results.emplace_back(c);
   }
   return static_cast<int>(results.size());
 }
@@ -383,7 +427,8 @@ int PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, const 
   const bool hitTriggers = HitsTriggers(queryTriggers);
   for (const Registered& r : _colliders) {
     Collider* c = r.collider.Get();
-    if (c && PassesQuery(*c, layerMask, hitTriggers) && probe.Overlaps(c->WorldShape())) results.emplace_back(c);
+    if (c && PassesQuery(*c, layerMask, hitTriggers) && probe.Overlaps(c->WorldShape()))
+      results.emplace_back(c);
   }
   return static_cast<int>(results.size());
 }

@@ -89,12 +89,14 @@ class PhysicsWorld final : public SceneSystem {
   /// The nearest collider the ray enters within `maxDistance` world units, among colliders on
   /// `layerMask`. `direction` need not be unit length; a ray starting inside a collider does not
   /// hit that one.
-  std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfiniteDistance,
-                                    LayerMask layerMask = LayerMask::DefaultRaycastLayers(),
-                                    QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal) const;
+  std::optional<RaycastHit> Raycast(
+      const Vec3& origin, const Vec3& direction, float maxDistance = kInfiniteDistance,
+      LayerMask layerMask = LayerMask::DefaultRaycastLayers(),
+      QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal) const;
   /// Every collider the ray enters, nearest first, into `results` (cleared first). Returns the count.
   int RaycastAll(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& results,
-                 float maxDistance = kInfiniteDistance, LayerMask layerMask = LayerMask::DefaultRaycastLayers(),
+                 float maxDistance = kInfiniteDistance,
+                 LayerMask layerMask = LayerMask::DefaultRaycastLayers(),
                  QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal) const;
   /// Colliders overlapping the sphere, in creation order, into `results` (cleared first).
   int OverlapSphere(const Vec3& center, float radius, std::vector<Ref<Collider>>& results,
@@ -166,6 +168,7 @@ class PhysicsWorld final : public SceneSystem {
   void StepBodies(float deltaSeconds);
   void ComputeEntries();
   void FindPairs();
+  void AddFound(uint32_t entryA, uint32_t entryB);
   void MergeContacts();
   void Dispatch();
   void SendSide(Collider& self, const Ref<Collider>& other, EventKind kind);
@@ -179,11 +182,12 @@ class PhysicsWorld final : public SceneSystem {
 
   std::vector<Registered> _colliders;  // enabled colliders by creation index
   std::vector<Ref<Rigidbody>> _bodies;
-  std::vector<Contact> _contacts;      // by (a, b)
-  std::vector<Event> _pendingExits;    // contacts ended by a collider switched off since the last pass
+  std::vector<Contact> _contacts;    // by (a, b)
+  std::vector<Event> _pendingExits;  // contacts ended by a collider switched off since the last pass
   // Reused every pass, so that a steady frame allocates nothing.
   std::vector<Entry> _entries;
   std::vector<std::pair<float, uint32_t>> _sweep;
+  std::vector<uint32_t> _staticSolids;  // entries that are neither triggers nor on a body
   std::vector<Found> _found;
   std::vector<Contact> _nextContacts;
   std::vector<Event> _events;

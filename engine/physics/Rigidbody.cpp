@@ -9,7 +9,9 @@ namespace {
 const bool registered = ComponentRegistry::Register<Rigidbody>("Rigidbody");
 }  // namespace
 
-void Rigidbody::OnEnable() { scene().System<PhysicsWorld>().AddBody(*this); }
+void Rigidbody::OnEnable() {
+  scene().System<PhysicsWorld>().AddBody(*this);
+}
 
 void Rigidbody::OnDisable() {
   if (PhysicsWorld* world = scene().FindSystem<PhysicsWorld>()) world->RemoveBody(*this);

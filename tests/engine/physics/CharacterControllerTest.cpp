@@ -75,7 +75,8 @@ TEST(CharacterController, FallsOntoTheFloorAndStaysGrounded) {
   // Standing still, it stays on the ground, frame after frame, without sinking.
   const size_t groundedFrames = yard.walker->grounded.size();
   yard.Run(30);
-  for (size_t i = groundedFrames; i < yard.walker->grounded.size(); ++i) EXPECT_TRUE(yard.walker->grounded[i]) << i;
+  for (size_t i = groundedFrames; i < yard.walker->grounded.size(); ++i)
+    EXPECT_TRUE(yard.walker->grounded[i]) << i;
   EXPECT_NEAR(yard.feet().y, 0.0f, 1e-3f);
   EXPECT_NEAR(glm::length(yard.controller->velocity()), 0.0f, 1e-3f);
 }
@@ -123,7 +124,7 @@ TEST(CharacterController, ClimbsLowStepsOnlyAndIgnoresTriggersAndIgnoredLayers) 
     block.gameObject().layer = 8;
     if (c.ignoredLayer) Physics::IgnoreLayerCollision(0, 8);
     yard.walker->walk = Vec3(2.0f, 0.0f, 0.0f);
-    yard.Run(5);  // land first
+    yard.Run(5);   // land first
     yard.Run(90);  // 3 units: onto the middle of the block at x = 3
     const Vec3 feet = yard.feet();
     if (c.passes) {

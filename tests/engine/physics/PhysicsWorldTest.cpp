@@ -26,8 +26,12 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { g_release(p); }
-void operator delete(void* p, std::size_t) noexcept { g_release(p); }
+void operator delete(void* p) noexcept {
+  g_release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  g_release(p);
+}
 
 namespace {
 
@@ -161,7 +165,10 @@ TEST(TriggerContacts, BodyOnAnAncestorCountsAndHearsOnce) {
   Log log2;
   GameObject& car = other.CreateGameObject("car");
   AddKinematicBody(car);
-  AddSphere(other, "door", Vec3(0.0f), 0.5f, true, &car.transform()).gameObject().AddComponent<Recorder>().log = &log2;
+  AddSphere(other, "door", Vec3(0.0f), 0.5f, true, &car.transform())
+      .gameObject()
+      .AddComponent<Recorder>()
+      .log = &log2;
   AddSphere(other, "seat", Vec3(0.0f), 0.5f, false, &car.transform());
   other.RunFrame(kFrame);
   EXPECT_TRUE(log2.empty());
@@ -259,11 +266,19 @@ TEST(TriggerContacts, HookMayDestroyOrSwitchOffCollidersWhileReporting) {
   };
   const Case table[] = {
       // a is being destroyed: its own components are no longer told.
-      {"destroy", Wrecker::Action::Destroy, {"trap enter a", "trap enter b", "b enter trap"}, {"trap stay b", "b stay trap"}},
-      {"destroy at once", Wrecker::Action::DestroyImmediate,
-       {"trap enter a", "trap enter b", "b enter trap"}, {"trap stay b", "b stay trap"}},
+      {"destroy",
+       Wrecker::Action::Destroy,
+       {"trap enter a", "trap enter b", "b enter trap"},
+       {"trap stay b", "b stay trap"}},
+      {"destroy at once",
+       Wrecker::Action::DestroyImmediate,
+       {"trap enter a", "trap enter b", "b enter trap"},
+       {"trap stay b", "b stay trap"}},
       // b is switched off before its pair is reported: no enter, and so no exit either.
-      {"switch off the next", Wrecker::Action::DisableVictim, {"trap enter a", "a enter trap"}, {"trap stay a", "a stay trap"}},
+      {"switch off the next",
+       Wrecker::Action::DisableVictim,
+       {"trap enter a", "a enter trap"},
+       {"trap stay a", "a stay trap"}},
   };
   for (const Case& c : table) {
     Scene scene;
@@ -295,13 +310,15 @@ TEST(TriggerContacts, SteadyFramesAllocateNothing) {
     AddBox(scene, "gate", Vec3(static_cast<float>(i) * 2.0f, 0.0f, 0.0f), Vec3(1.0f), true);
   std::vector<SphereCollider*> balls;
   for (int i = 0; i < 20; ++i) {
-    balls.push_back(&AddSphere(scene, "ball", Vec3(static_cast<float>(i) * 2.0f - 1.0f, 0.0f, 0.0f), 0.3f, false));
+    balls.push_back(
+        &AddSphere(scene, "ball", Vec3(static_cast<float>(i) * 2.0f - 1.0f, 0.0f, 0.0f), 0.3f, false));
     AddKinematicBody(balls.back()->gameObject());
   }
   CapsuleCollider& capsule = scene.CreateGameObject("capsule").AddComponent<CapsuleCollider>();
   capsule.isTrigger = true;
   const auto moveAll = [&](int frame) {
-    for (SphereCollider* b : balls) b->transform().Translate(Vec3(frame % 40 < 20 ? 0.1f : -0.1f, 0.0f, 0.0f));
+    for (SphereCollider* b : balls)
+      b->transform().Translate(Vec3(frame % 40 < 20 ? 0.1f : -0.1f, 0.0f, 0.0f));
   };
   // Warm up: every list grows to the size it needs once.
   for (int f = 0; f < 40; ++f) {

@@ -151,12 +151,14 @@ TEST(Overlap, SphereAndBoxFindCollidersInCreationOrder) {
   EXPECT_EQ(names(), "ab");
   Physics::OverlapSphere(Vec3(0.6f, 0.0f, 0.0f), 0.2f, found, ~LayerMask::FromLayer(8));
   EXPECT_EQ(names(), "a");
-  Physics::OverlapSphere(Vec3(0.6f, 0.0f, 0.0f), 0.2f, found, LayerMask::Everything(), QueryTriggerInteraction::Ignore);
+  Physics::OverlapSphere(Vec3(0.6f, 0.0f, 0.0f), 0.2f, found, LayerMask::Everything(),
+                         QueryTriggerInteraction::Ignore);
   EXPECT_EQ(names(), "a");
   // A thin box from x = 0.4 to 2.6 reaches all three; turned to lie along Z, only b.
   Physics::OverlapBox(Vec3(1.5f, 0.0f, 0.0f), Vec3(1.1f, 0.05f, 0.05f), Quat(1.0f, 0.0f, 0.0f, 0.0f), found);
   EXPECT_EQ(names(), "abc");
-  Physics::OverlapBox(Vec3(1.5f, 0.0f, 0.0f), Vec3(1.1f, 0.05f, 0.05f), Math::Euler(0.0f, 90.0f, 0.0f), found);
+  Physics::OverlapBox(Vec3(1.5f, 0.0f, 0.0f), Vec3(1.1f, 0.05f, 0.05f), Math::Euler(0.0f, 90.0f, 0.0f),
+                      found);
   EXPECT_EQ(names(), "b");
 }
 
