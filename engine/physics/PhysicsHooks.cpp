@@ -1,6 +1,5 @@
 #include "engine/physics/PhysicsHooks.h"
 
-#include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
