@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/AllocCounter.h"
+#include "bench/HeapCounter.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
@@ -31,7 +31,7 @@ void FillScene(Scene& scene, int objects) {
 }
 
 void Report(benchmark::State& state, uint64_t allocations, int64_t frames, int objects) {
-  state.counters["allocs_per_frame"] =
+  state.counters["allocs/frame"] =
       frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
   state.counters["tweens"] = objects;
   state.SetItemsProcessed(frames * objects);
@@ -45,9 +45,9 @@ void BM_YoyoMoveFrame(benchmark::State& state) {
   uint64_t allocations = 0;
   int64_t frames = 0;
   for (auto _ : state) {
-    const uint64_t before = AllocCounter::Count();
+    const uint64_t before = bench::HeapAllocations();
     scene.RunFrame(kFrame);
-    allocations += AllocCounter::Count() - before;
+    allocations += bench::HeapAllocations() - before;
     ++frames;
   }
   Report(state, allocations, frames, objects);
@@ -62,9 +62,9 @@ void BM_YoyoMoveTweenStep(benchmark::State& state) {
   int64_t frames = 0;
   for (auto _ : state) {
     Time::BeginFrame(kFrame);
-    const uint64_t before = AllocCounter::Count();
+    const uint64_t before = bench::HeapAllocations();
     scene.RunStage(FrameStage::Tweens);
-    allocations += AllocCounter::Count() - before;
+    allocations += bench::HeapAllocations() - before;
     ++frames;
   }
   Report(state, allocations, frames, objects);
@@ -85,10 +85,10 @@ void BM_DelayedCallChurn(benchmark::State& state) {
   uint64_t allocations = 0;
   int64_t frames = 0;
   for (auto _ : state) {
-    const uint64_t before = AllocCounter::Count();
+    const uint64_t before = bench::HeapAllocations();
     startBatch();
     scene.RunFrame(kFrame);
-    allocations += AllocCounter::Count() - before;
+    allocations += bench::HeapAllocations() - before;
     ++frames;
   }
   benchmark::DoNotOptimize(fired);

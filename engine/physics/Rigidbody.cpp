@@ -1,0 +1,20 @@
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+namespace {
+const bool registered = ComponentRegistry::Register<Rigidbody>("Rigidbody");
+}  // namespace
+
+void Rigidbody::OnEnable() {
+  scene().System<PhysicsWorld>().AddBody(*this);
+}
+
+void Rigidbody::OnDisable() {
+  if (PhysicsWorld* world = scene().FindSystem<PhysicsWorld>()) world->RemoveBody(*this);
+}
+
+}  // namespace engine

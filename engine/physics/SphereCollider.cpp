@@ -1,0 +1,19 @@
+#include "engine/physics/SphereCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Reflection.h"
+
+namespace engine {
+namespace {
+const bool registered = ComponentRegistry::Register<SphereCollider>("SphereCollider");
+}  // namespace
+
+PhysicsShape SphereCollider::WorldShape() const {
+  const WorldFrame f = ReadWorldFrame();
+  const float largest = std::max({f.scale.x, f.scale.y, f.scale.z});
+  return PhysicsShape::Sphere(f.worldCenter, std::fabs(radius) * largest);
+}
+
+}  // namespace engine
