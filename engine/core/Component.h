@@ -53,6 +53,7 @@ class Component : public Object {
  protected:
   friend class Scene;
   friend class GameObject;
+  friend class PhysicsHooks;  // dispatches the contact hooks after the physics pass
 
   /// Once, when the component is created on an active object (or when its object first becomes
   /// active), before Instantiate/AddComponent returns.

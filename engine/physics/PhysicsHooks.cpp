@@ -1,6 +1,5 @@
 #include "engine/physics/PhysicsHooks.h"
 
-
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ControllerColliderHit.h"
@@ -8,9 +7,9 @@
 namespace engine {
 
 void PhysicsHooks::SendTrigger(Ref<GameObject> target, Ref<Collider> other, Trigger kind) {
-  void (Component::*hook)(Collider&) = &PhysicsHooks::OnTriggerStay;
-  if (kind == Trigger::Enter) hook = &PhysicsHooks::OnTriggerEnter;
-  if (kind == Trigger::Exit) hook = &PhysicsHooks::OnTriggerExit;
+  void (Component::*hook)(Collider&) = &Component::OnTriggerStay;
+  if (kind == Trigger::Enter) hook = &Component::OnTriggerEnter;
+  if (kind == Trigger::Exit) hook = &Component::OnTriggerExit;
   const GameObject* first = target.Get();
   if (!first) return;
   const size_t count = first->components().size();
@@ -26,7 +25,7 @@ void PhysicsHooks::SendTrigger(Ref<GameObject> target, Ref<Collider> other, Trig
 }
 
 void PhysicsHooks::SendControllerHit(Ref<GameObject> target, const ControllerColliderHit& hit) {
-  void (Component::*hook)(const ControllerColliderHit&) = &PhysicsHooks::OnControllerColliderHit;
+  void (Component::*hook)(const ControllerColliderHit&) = &Component::OnControllerColliderHit;
   const GameObject* first = target.Get();
   if (!first) return;
   const size_t count = first->components().size();

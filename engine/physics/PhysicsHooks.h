@@ -1,9 +1,7 @@
 #pragma once
 // Calls the contact hooks of Component for the physics world and the character controller.
 //
-// The hooks are protected members of Component, and only the Scene is its friend. A class derived
-// from Component may name them through its own scope to form member pointers (the language allows
-// this for pointers to protected members), which is what this class does, and nothing more.
+// The hooks are protected members of Component; this class is its friend for these calls only.
 
 #include "engine/core/Component.h"
 
@@ -11,7 +9,7 @@ namespace engine {
 
 class GameObject;
 
-class PhysicsHooks final : public Component {
+class PhysicsHooks final {
  public:
   enum class Trigger { Enter, Stay, Exit };
 
