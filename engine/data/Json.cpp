@@ -1,0 +1,73 @@
+#include "engine/data/Json.h"
+
+#include <algorithm>
+
+namespace engine {
+
+bool ParseJson(std::string_view fileName, std::string_view text, Json& out, std::string& error) {
+  try {
+    out = Json::parse(text.begin(), text.end());
+    return true;
+  } catch (const Json::parse_error& e) {
+    // Line and column are counted here from the byte offset rather than read from the library's
+    // message, so that their wording stays ours.
+    const size_t at = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+    size_t line = 1;
+    size_t lineStart = 0;
+    for (size_t i = 0; i < at; ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        lineStart = i + 1;
+      }
+    }
+    const size_t column = at - lineStart + 1;
+    std::string what = e.what();
+    const size_t detail = what.find("syntax error while parsing ");
+    if (detail != std::string::npos) {
+      what = what.substr(detail + 27);
+    } else if (const size_t colon = what.find("]: "); colon != std::string::npos) {
+      what = what.substr(colon + 3);
+    }
+    error = std::string(fileName) + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
+            ": syntax error: " + what;
+    out = Json();
+    return false;
+  }
+}
+
+std::string DescribeJson(const Json& json) {
+  constexpr size_t kMaxLength = 40;
+  switch (json.type()) {
+    case Json::value_t::object:
+      return "an object";
+    case Json::value_t::array:
+      return "a list";
+    case Json::value_t::string: {
+      const std::string& s = json.get_ref<const std::string&>();
+      if (s.size() <= kMaxLength) return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+      // Cut on a character boundary so that the message stays valid UTF-8.
+      size_t cut = kMaxLength;
+      while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+      return Json(s.substr(0, cut)).dump(-1, ' ', false, Json::error_handler_t::replace) + "...";
+    }
+    default:
+      return json.dump();
+  }
+}
+
+std::string EscapePointerToken(std::string_view token) {
+  std::string out;
+  out.reserve(token.size());
+  for (const char c : token) {
+    if (c == '~') {
+      out += "~0";
+    } else if (c == '/') {
+      out += "~1";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace engine
