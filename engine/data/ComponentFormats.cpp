@@ -21,7 +21,9 @@ void ComponentFormats::Add(ComponentFormat format) {
   Formats().push_back(std::make_unique<ComponentFormat>(std::move(format)));
 }
 
-void ComponentFormats::AddRegistrationError(std::string message) { Faults().push_back(std::move(message)); }
+void ComponentFormats::AddRegistrationError(std::string message) {
+  Faults().push_back(std::move(message));
+}
 
 const ComponentFormat* ComponentFormats::Find(std::string_view name) {
   for (const auto& f : Formats())
@@ -35,8 +37,12 @@ const ComponentFormat* ComponentFormats::Find(std::type_index type) {
   return nullptr;
 }
 
-const std::vector<std::unique_ptr<ComponentFormat>>& ComponentFormats::All() { return Formats(); }
+const std::vector<std::unique_ptr<ComponentFormat>>& ComponentFormats::All() {
+  return Formats();
+}
 
-const std::vector<std::string>& ComponentFormats::RegistrationErrors() { return Faults(); }
+const std::vector<std::string>& ComponentFormats::RegistrationErrors() {
+  return Faults();
+}
 
 }  // namespace engine

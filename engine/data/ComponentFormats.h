@@ -40,7 +40,8 @@ class ComponentFormats {
   template <class T>
   static bool Register(const char* name) {
     static_assert(std::is_base_of_v<Component, T>, "CHARGELOT_COMPONENT takes a component type");
-    static_assert(std::is_default_constructible_v<T>, "a component made from data files needs a default constructor");
+    static_assert(std::is_default_constructible_v<T>,
+                  "a component made from data files needs a default constructor");
     if (!ComponentRegistry::Register<T>(name)) {
       AddRegistrationError(std::string("component type \"") + name + "\" is registered twice");
       return false;
@@ -51,7 +52,9 @@ class ComponentFormats {
     format.read = [](Component& component, const Json& json, DataReader& reader) {
       reader.ReadRecord(json, static_cast<T&>(component), {"enabled"});
     };
-    format.write = [](Component& component, DataWriter& writer) { return writer.WriteRecord(static_cast<T&>(component)); };
+    format.write = [](Component& component, DataWriter& writer) {
+      return writer.WriteRecord(static_cast<T&>(component));
+    };
     Add(std::move(format));
     return true;
   }
@@ -77,6 +80,6 @@ class ComponentFormats {
 
 /// Registers a component type under the name data files use for it. Place once in the type's
 /// .cpp at namespace scope; the registration runs during static initialisation.
-#define CHARGELOT_COMPONENT(Type, Name)                                                 \
+#define CHARGELOT_COMPONENT(Type, Name)                                                     \
   [[maybe_unused]] static const bool CHARGELOT_DATA_CONCAT(chargelotComponent_, __LINE__) = \
       ::engine::ComponentFormats::Register<Type>(Name)

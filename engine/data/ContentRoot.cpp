@@ -24,9 +24,13 @@ bool IsInside(const std::filesystem::path& inner, const std::filesystem::path& o
 
 ContentRoot::ContentRoot(std::filesystem::path folder) : _folder(std::move(folder)) {}
 
-const ContentRoot& ContentRoot::Default() { return DefaultRoot(); }
+const ContentRoot& ContentRoot::Default() {
+  return DefaultRoot();
+}
 
-void ContentRoot::SetDefault(std::filesystem::path folder) { DefaultRoot() = ContentRoot(std::move(folder)); }
+void ContentRoot::SetDefault(std::filesystem::path folder) {
+  DefaultRoot() = ContentRoot(std::move(folder));
+}
 
 std::string ContentRoot::Normalize(std::string_view path) {
   return std::filesystem::path(std::string(path)).lexically_normal().generic_string();
@@ -57,7 +61,8 @@ bool ContentRoot::Resolve(std::string_view path, std::filesystem::path& resolved
     }
   }
   std::error_code ec;
-  const std::filesystem::path root = std::filesystem::weakly_canonical(std::filesystem::absolute(_folder, ec), ec);
+  const std::filesystem::path root =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(_folder, ec), ec);
   if (ec) {
     error = "content folder \"" + _folder.string() + "\" cannot be read: " + ec.message();
     return false;

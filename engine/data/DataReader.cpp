@@ -31,7 +31,8 @@ std::string ComponentTypeName(std::type_index type) {
 DataReader::DataReader(std::string fileName, References* references)
     : _fileName(std::move(fileName)), _references(references) {}
 
-DataReader::Scope::Scope(DataReader& reader, std::string_view token) : _reader(reader), _length(reader._path.size()) {
+DataReader::Scope::Scope(DataReader& reader, std::string_view token)
+    : _reader(reader), _length(reader._path.size()) {
   _reader._path += '/';
   _reader._path += token;
 }
@@ -162,8 +163,8 @@ bool DataReader::ResolveObject(const Json& json, GameObject*& out) {
   if (json.is_null()) return true;
   const bool isId = json.is_string() && json.get_ref<const std::string&>().size() > 1 &&
                     json.get_ref<const std::string&>()[0] == '#';
-  const bool isTemplate = json.is_object() && json.size() == 1 && json.contains("template") &&
-                          json["template"].is_string();
+  const bool isTemplate =
+      json.is_object() && json.size() == 1 && json.contains("template") && json["template"].is_string();
   if (!isId && !isTemplate) {
     Error("expected a reference \"#id\", {\"template\": \"file.json\"} or null, got " + DescribeJson(json));
     return false;
@@ -193,8 +194,8 @@ void DataReader::CheckFields(const Json& object, const std::vector<std::string_v
     Scope scope = At(item.key());
     std::vector<std::string_view> all(fields);
     all.insert(all.end(), reserved.begin(), reserved.end());
-    Error("unknown field \"" + item.key() + "\"" + (all.empty() ? std::string(" (this has no fields)")
-                                                                 : " (fields: " + JoinNames(all) + ")"));
+    Error("unknown field \"" + item.key() + "\"" +
+          (all.empty() ? std::string(" (this has no fields)") : " (fields: " + JoinNames(all) + ")"));
   }
 }
 

@@ -137,7 +137,8 @@ void DataReader::Read(const Json& json, T& value) {
     ReadBool(json, value);
   } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
     int64_t v = 0;
-    if (ReadSigned(json, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), v)) value = static_cast<T>(v);
+    if (ReadSigned(json, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), v))
+      value = static_cast<T>(v);
   } else if constexpr (std::is_integral_v<T>) {
     uint64_t v = 0;
     if (ReadUnsigned(json, std::numeric_limits<T>::max(), v)) value = static_cast<T>(v);
@@ -156,7 +157,8 @@ void DataReader::Read(const Json& json, T& value) {
   } else if constexpr (Reflectable<T>) {
     ReadRecord(json, value);
   } else {
-    static_assert(detail::kAlwaysFalse<T>, "this field type has no data-file form: specialise engine::JsonValue");
+    static_assert(detail::kAlwaysFalse<T>,
+                  "this field type has no data-file form: specialise engine::JsonValue");
   }
 }
 

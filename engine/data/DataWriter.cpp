@@ -7,7 +7,8 @@ namespace engine {
 DataWriter::DataWriter(std::string fileName, References* references)
     : _fileName(std::move(fileName)), _references(references) {}
 
-DataWriter::Scope::Scope(DataWriter& writer, std::string_view token) : _writer(writer), _length(writer._path.size()) {
+DataWriter::Scope::Scope(DataWriter& writer, std::string_view token)
+    : _writer(writer), _length(writer._path.size()) {
   _writer._path += '/';
   _writer._path += token;
 }

@@ -135,7 +135,8 @@ Json DataWriter::Write(T& value) {
   } else if constexpr (Reflectable<T>) {
     return WriteRecord(value);
   } else {
-    static_assert(detail::kAlwaysFalseWrite<T>, "this field type has no data-file form: specialise engine::JsonValue");
+    static_assert(detail::kAlwaysFalseWrite<T>,
+                  "this field type has no data-file form: specialise engine::JsonValue");
   }
 }
 

@@ -41,7 +41,7 @@ std::string DescribeJson(const Json& json) {
     case Json::value_t::object:
       return "an object";
     case Json::value_t::array:
-      return "a list";
+      return json.empty() ? "an empty list" : "a list of " + std::to_string(json.size());
     case Json::value_t::string: {
       const std::string& s = json.get_ref<const std::string&>();
       if (s.size() <= kMaxLength) return json.dump(-1, ' ', false, Json::error_handler_t::replace);

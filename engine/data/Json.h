@@ -44,16 +44,16 @@ concept HasJsonValue = requires(const Json& json, T& value, const T& constValue,
 /// A named enum is a bitmask, written as a list of names, when it has an operator| that returns
 /// the enum itself (flag enums define one; plain enums do not). Specialise to decide otherwise.
 template <class E>
-struct EnumIsBitmask : std::bool_constant<requires(E a, E b) {
+    struct EnumIsBitmask : std::bool_constant < requires(E a, E b) {
   { a | b } -> std::same_as<E>;
-}> {};
+} > {};
 
 /// Parses `text`; on a syntax error returns false and sets `error` to
 /// "<fileName>: line L, column C: syntax error: <what was found>".
 bool ParseJson(std::string_view fileName, std::string_view text, Json& out, std::string& error);
 
 /// A short description of a JSON value for messages: numbers, bools and null as written, strings
-/// quoted (cut when long), "an object" and "a list" for containers.
+/// quoted (cut when long), "an object" and "a list of N" for containers.
 std::string DescribeJson(const Json& json);
 
 /// `token` escaped for a JSON pointer ("~" as "~0", "/" as "~1").

@@ -11,7 +11,8 @@ namespace engine {
 namespace {
 
 /// Reads a list of exactly `count` numbers (or between `minCount` and `count`) into `out`.
-bool ReadFloats(const Json& json, size_t minCount, size_t count, const char* shape, float* out, DataReader& reader) {
+bool ReadFloats(const Json& json, size_t minCount, size_t count, const char* shape, float* out,
+                DataReader& reader) {
   if (!json.is_array() || json.size() < minCount || json.size() > count) {
     reader.Error(std::string("expected ") + shape + ", got " + DescribeJson(json));
     return false;
@@ -56,13 +57,17 @@ void JsonValue<Vec2>::Read(const Json& json, Vec2& value, DataReader& reader) {
   float v[2] = {value.x, value.y};
   if (ReadFloats(json, 2, 2, "[x, y]", v, reader)) value = Vec2(v[0], v[1]);
 }
-Json JsonValue<Vec2>::Write(const Vec2& value, DataWriter&) { return FloatList({value.x, value.y}); }
+Json JsonValue<Vec2>::Write(const Vec2& value, DataWriter&) {
+  return FloatList({value.x, value.y});
+}
 
 void JsonValue<Vec3>::Read(const Json& json, Vec3& value, DataReader& reader) {
   float v[3] = {value.x, value.y, value.z};
   if (ReadFloats(json, 3, 3, "[x, y, z]", v, reader)) value = Vec3(v[0], v[1], v[2]);
 }
-Json JsonValue<Vec3>::Write(const Vec3& value, DataWriter&) { return FloatList({value.x, value.y, value.z}); }
+Json JsonValue<Vec3>::Write(const Vec3& value, DataWriter&) {
+  return FloatList({value.x, value.y, value.z});
+}
 
 void JsonValue<Vec4>::Read(const Json& json, Vec4& value, DataReader& reader) {
   float v[4] = {value.x, value.y, value.z, value.w};
@@ -74,11 +79,18 @@ Json JsonValue<Vec4>::Write(const Vec4& value, DataWriter&) {
 
 void JsonValue<Quat>::Read(const Json& json, Quat& value, DataReader& reader) {
   float v[3] = {0.0f, 0.0f, 0.0f};
-  if (ReadFloats(json, 3, 3, "Euler angles in degrees [x, y, z]", v, reader)) value = Math::Euler(Vec3(v[0], v[1], v[2]));
+  if (ReadFloats(json, 3, 3, "Euler angles in degrees [x, y, z]", v, reader))
+    value = Math::Euler(Vec3(v[0], v[1], v[2]));
 }
 Json JsonValue<Quat>::Write(const Quat& value, DataWriter&) {
+  // Euler angles do not survive quaternion and back bit for bit (10 comes back as 9.999996).
+  // Rounded to a ten-thousandth of a degree they read as authored and save again unchanged.
   const Vec3 e = Math::EulerAngles(value);
-  return FloatList({e.x, e.y, e.z});
+  const auto round = [](float degrees) {
+    const float r = std::round(degrees * 10000.0f) / 10000.0f;
+    return r == 0.0f || r == 360.0f ? 0.0f : r;  // no "-0.0", and 360 is 0
+  };
+  return FloatList({round(e.x), round(e.y), round(e.z)});
 }
 
 void JsonValue<Rgba>::Read(const Json& json, Rgba& value, DataReader& reader) {
@@ -101,8 +113,11 @@ void JsonValue<Rgba>::Read(const Json& json, Rgba& value, DataReader& reader) {
     return;
   }
   float v[4] = {value.r, value.g, value.b, 1.0f};
-  if (ReadFloats(json, 3, 4, "a colour [r, g, b, a] or \"#rrggbbaa\"", v, reader)) value = Rgba(v[0], v[1], v[2], v[3]);
+  if (ReadFloats(json, 3, 4, "a colour [r, g, b, a] or \"#rrggbbaa\"", v, reader))
+    value = Rgba(v[0], v[1], v[2], v[3]);
 }
-Json JsonValue<Rgba>::Write(const Rgba& value, DataWriter&) { return FloatList({value.r, value.g, value.b, value.a}); }
+Json JsonValue<Rgba>::Write(const Rgba& value, DataWriter&) {
+  return FloatList({value.r, value.g, value.b, value.a});
+}
 
 }  // namespace engine

@@ -20,9 +20,12 @@ enum class Mode { Live, Template, Check };
 // Deeper nesting than any level needs; the limit keeps a malicious file from exhausting the stack.
 constexpr int kMaxDepth = 64;
 
-constexpr std::string_view kObjectKeys[] = {"id", "name", "tag", "layer", "active", "transform", "components", "children"};
+constexpr std::string_view kObjectKeys[] = {"id",     "name",      "tag",        "layer",
+                                            "active", "transform", "components", "children"};
 
-std::string Quote(std::string_view s) { return Json(std::string(s)).dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string Quote(std::string_view s) {
+  return Json(std::string(s)).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 /// Everything one top-level call made, so that a fault anywhere can undo all of it.
 struct Transaction {
@@ -58,7 +61,11 @@ class LoadingGuard {
 class FileLoad final : public DataReader::References {
  public:
   FileLoad(Scene& scene, const ContentRoot& content, Mode mode, std::string fileName, Transaction& tx)
-      : _scene(scene), _content(content), _mode(mode), _reader(std::move(fileName), this), _tx(tx),
+      : _scene(scene),
+        _content(content),
+        _mode(mode),
+        _reader(std::move(fileName), this),
+        _tx(tx),
         _cache(scene.System<TemplateCache>()) {}
 
   void Run(const Json& document) {
@@ -182,8 +189,9 @@ class FileLoad final : public DataReader::References {
     std::string name = id.empty() ? std::string("GameObject") : id;
     _reader.ReadField(json, "name", name);
 
-    GameObject& go = parent ? _scene.CreateGameObject(name, parent)
-                            : (_mode == Mode::Live ? _scene.CreateGameObject(name) : _scene.CreateTemplate(name));
+    GameObject& go =
+        parent ? _scene.CreateGameObject(name, parent)
+               : (_mode == Mode::Live ? _scene.CreateGameObject(name) : _scene.CreateTemplate(name));
     if (!parent) {
       _tx.created.emplace_back(go);
       _roots.push_back(&go);
@@ -389,7 +397,8 @@ class FileSave final : public DataWriter::References {
         Component& c = *go.components()[i];
         const ComponentFormat* format = ComponentFormats::Find(std::type_index(typeid(c)));
         if (!format) {
-          writer.Error(std::string("a component of type ") + typeid(c).name() + " is not registered and cannot be saved");
+          writer.Error(std::string("a component of type ") + typeid(c).name() +
+                       " is not registered and cannot be saved");
           continue;
         }
         DataWriter::Scope at = writer.At(format->name);
@@ -434,7 +443,8 @@ class FileSave final : public DataWriter::References {
     if (const auto it = _ids.find(&go); it != _ids.end()) return it->second;
     std::string base;
     for (const char c : go.name) {
-      const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+      const bool plain =
+          (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
       base += plain ? c : '-';
     }
     if (base.empty()) base = "object";
@@ -490,6 +500,8 @@ SaveResult SceneFile::Save(const std::vector<GameObject*>& roots, std::string_vi
   return result;
 }
 
-std::string SaveResult::Text() const { return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n"; }
+std::string SaveResult::Text() const {
+  return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
 
 }  // namespace engine

@@ -38,7 +38,8 @@ class SceneFile {
   /// Loads the file at `path` (relative to the content root) as live objects at the scene root.
   /// Awake and OnEnable run after the whole file is built and every reference is set, object by
   /// object in file order; Start follows on the next frame.
-  static LoadResult Load(Scene& scene, std::string_view path, const ContentRoot& content = ContentRoot::Default());
+  static LoadResult Load(Scene& scene, std::string_view path,
+                         const ContentRoot& content = ContentRoot::Default());
   /// Loads live objects from `text`; `fileName` names it in messages. Template references are
   /// resolved in `content`.
   static LoadResult LoadText(Scene& scene, std::string_view fileName, std::string_view text,
@@ -55,7 +56,8 @@ class SceneFile {
   /// them becomes "#id" (ids are made from names as needed), one to a template loaded from a
   /// file becomes {"template": path}; any other reference is a fault. Records get their
   /// OnBeforeSerialize() first, so this is not const.
-  static SaveResult Save(const std::vector<GameObject*>& roots, std::string_view fileName = "(saved objects)");
+  static SaveResult Save(const std::vector<GameObject*>& roots,
+                         std::string_view fileName = "(saved objects)");
 };
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-TemplateCache::TemplateCache(Scene& scene) { (void)scene; }
+TemplateCache::TemplateCache(Scene& scene) {
+  (void)scene;
+}
 
 GameObject* TemplateCache::Find(const std::string& key) const {
   for (const Entry& e : _entries)
@@ -18,8 +20,9 @@ void TemplateCache::Add(std::string key, std::string path, GameObject& root) {
 }
 
 void TemplateCache::Remove(const std::string& key) {
-  _entries.erase(std::remove_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.key == key; }),
-                 _entries.end());
+  _entries.erase(
+      std::remove_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.key == key; }),
+      _entries.end());
 }
 
 const std::string* TemplateCache::PathOf(const GameObject& root) const {
