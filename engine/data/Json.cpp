@@ -4,23 +4,32 @@
 
 namespace engine {
 
+namespace {
+
+/// "line L, column C" of the byte at `offset` (both counted from 1).
+std::string Position(std::string_view text, size_t offset) {
+  const size_t at = std::min(offset, text.size());
+  size_t line = 1;
+  size_t lineStart = 0;
+  for (size_t i = 0; i < at; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1);
+}
+
+}  // namespace
+
 bool ParseJson(std::string_view fileName, std::string_view text, Json& out, std::string& error) {
+  out = Json();
   try {
     out = Json::parse(text.begin(), text.end());
     return true;
   } catch (const Json::parse_error& e) {
     // Line and column are counted here from the byte offset rather than read from the library's
     // message, so that their wording stays ours.
-    const size_t at = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-    size_t line = 1;
-    size_t lineStart = 0;
-    for (size_t i = 0; i < at; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        lineStart = i + 1;
-      }
-    }
-    const size_t column = at - lineStart + 1;
     std::string what = e.what();
     const size_t detail = what.find("syntax error while parsing ");
     if (detail != std::string::npos) {
@@ -28,11 +37,26 @@ bool ParseJson(std::string_view fileName, std::string_view text, Json& out, std:
     } else if (const size_t colon = what.find("]: "); colon != std::string::npos) {
       what = what.substr(colon + 3);
     }
-    error = std::string(fileName) + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
+    error = std::string(fileName) + ": " + Position(text, e.byte > 0 ? e.byte - 1 : 0) +
             ": syntax error: " + what;
-    out = Json();
-    return false;
+  } catch (const Json::exception& e) {
+    // A number too large for a double ("1e400") is not a parse error to the library and carries
+    // no position; find the number in the text instead.
+    const std::string what = e.what();
+    const size_t open = what.find('\'');
+    const size_t close = open == std::string::npos ? open : what.find('\'', open + 1);
+    std::string position = "syntax error";
+    std::string message = what;
+    if (close != std::string::npos) {
+      const std::string number = what.substr(open + 1, close - open - 1);
+      const size_t at = text.find(number);
+      if (at != std::string_view::npos) position = Position(text, at);
+      message = "number out of range: " + number;
+    }
+    error = std::string(fileName) + ": " + position + ": " + message;
   }
+  out = Json();
+  return false;
 }
 
 std::string DescribeJson(const Json& json) {

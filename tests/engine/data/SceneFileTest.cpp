@@ -195,6 +195,9 @@ TEST(SceneFileErrors, NameFilePathAndExpectationAndLeaveNothingBehind) {
       {"syntax error",
        "{\n  \"objects\": [\n    {\"name\": \"A\",, }\n  ]\n}",
        {{"levels/level-07.json", "line 3, column 18", "syntax error"}}},
+      {"number too large for any field",
+       R"({"objects": [{"name": "A", "layer": 1e3940}]})",
+       {{"levels/level-07.json", "line 1, column 37", "number out of range: 1e3940"}}},
       {"wrong type",
        R"({"objects": [{"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "Lot", "components": {"TestEveryKind":
           {"targets": [{"volt": 6}, {"volt": 12}, {"volt": "6V"}]}}}]})",
