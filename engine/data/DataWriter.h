@@ -2,6 +2,7 @@
 // Writes reflected fields to JSON in the form DataReader reads: the inverse of the reader, field
 // for field, so that load -> save -> load gives the same objects.
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -89,11 +90,13 @@ template <class T>
 Json DataWriter::Write(T& value) {
   if constexpr (HasJsonValue<T>) {
     return JsonValue<T>::Write(value, *this);
-  } else if constexpr (std::is_same_v<T, bool> || std::is_integral_v<T> || std::is_same_v<T, std::string> ||
-                       std::is_same_v<T, double>) {
+  } else if constexpr (std::is_same_v<T, bool> || std::is_integral_v<T> || std::is_same_v<T, std::string>) {
     return Json(value);
   } else if constexpr (std::is_same_v<T, float>) {
     return FloatToJson(value);
+  } else if constexpr (std::is_floating_point_v<T>) {
+    // Doubles print in their shortest form already; only the values JSON has no number for differ.
+    return std::isfinite(value) ? Json(static_cast<double>(value)) : FloatToJson(static_cast<float>(value));
   } else if constexpr (std::is_enum_v<T>) {
     static_assert(NamedEnum<T>, "an enum in a data file needs CHARGELOT_ENUM_NAMES");
     if constexpr (EnumIsBitmask<T>::value) {

@@ -257,7 +257,8 @@ class FileLoad final : public DataReader::References {
       const ComponentFormat* format = ComponentFormats::Find(item.key());
       const ComponentType* type = format ? ComponentRegistry::Find(format->type) : nullptr;
       if (!format || !type || !type->create) {
-        _reader.Error("unknown component type " + Quote(item.key()));
+        _reader.Error("unknown component type " + Quote(item.key()) +
+                      (item.key() == "Transform" ? " (the transform is written under \"transform\")" : ""));
         continue;
       }
       if (!item.value().is_object()) {
