@@ -4,12 +4,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/data/ComponentFormats.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tween.h"
 
-namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<AttachPoint>("AttachPoint");
-}  // namespace
+CHARGELOT_COMPONENT(AttachPoint, "AttachPoint");
 
 void AttachPoint::OnTriggerEnter(engine::Collider& other) {
   if (!isEmpty) return;

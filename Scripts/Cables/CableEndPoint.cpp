@@ -4,12 +4,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/data/ComponentFormats.h"
 #include "engine/render/Shader.h"
 #include "engine/tween/Tween.h"
 
-namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<CableEndPoint>("CableEndPoint");
-}  // namespace
+CHARGELOT_COMPONENT(CableEndPoint, "CableEndPoint");
 
 void CableEndPoint::Start() {
   startPos = transform().position();

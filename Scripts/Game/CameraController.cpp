@@ -5,14 +5,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/data/ComponentFormats.h"
 #include "engine/tween/Tween.h"
 
-namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<CameraController>("CameraController");
-}  // namespace
+CHARGELOT_COMPONENT(CameraController, "CameraController");
 
 void CameraController::Awake() {
-  if (engine::VirtualCamera* cam = gameCamera.Get()) gameCameraNoise = cam->GetComponent<engine::CameraNoise>();
+  if (engine::VirtualCamera* cam = gameCamera.Get())
+    gameCameraNoise = cam->GetComponent<engine::CameraNoise>();
 }
 
 void CameraController::Start() {
@@ -25,9 +25,13 @@ void CameraController::Start() {
   gc->OnGameplayStarted.Subscribe(this, &CameraController::ActivateGameCamera);
 }
 
-void CameraController::ActivateStartCamera() { ActivateCamera(CameraType::StartCamera, 0.0f); }
+void CameraController::ActivateStartCamera() {
+  ActivateCamera(CameraType::StartCamera, 0.0f);
+}
 
-void CameraController::ActivateGameCamera() { ActivateCamera(CameraType::GameCamera, -1.0f); }
+void CameraController::ActivateGameCamera() {
+  ActivateCamera(CameraType::GameCamera, -1.0f);
+}
 
 void CameraController::ActivateCamera(CameraType cameraType, float blendTime) {
   DeActivateCamera(GetCamera(activeCameraType));

@@ -9,20 +9,24 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/data/ComponentFormats.h"
 #include "engine/routine/Routine.h"
+#include "engine/services/Config.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/HttpRequest.h"
 #include "engine/services/KeyValueStore.h"
-#include "engine/services/Config.h"
 #include "engine/services/NetworkReachability.h"
+
+CHARGELOT_COMPONENT(GameManager, "GameManager");
 
 namespace {
 engine::Ref<GameManager> g_instance;
-const bool kRegistered = engine::ComponentRegistry::Register<GameManager>("GameManager");
 }  // namespace
 
-GameManager* GameManager::Instance() { return g_instance.Get(); }
+GameManager* GameManager::Instance() {
+  return g_instance.Get();
+}
 
 void GameManager::Awake() {
   g_instance = this;
@@ -89,8 +93,9 @@ void GameManager::CheckConnectionAndStartGameplay() {
   _connectionTween.Kill();
   if (!engine::NetworkReachability::IsReachable()) {
     // Each call replaces the pending re-check; it repeats while the network stays away.
-    _connectionTween =
-        engine::Tween::DelayedCall(5.0f, [this] { CheckConnectionAndStartGameplay(); }, true).SetLink(*this);
+    _connectionTween = engine::Tween::DelayedCall(
+                           5.0f, [this] { CheckConnectionAndStartGameplay(); }, true)
+                           .SetLink(*this);
     ChangeCurrentGameState(GameState::NoConnection);
     return;
   }
@@ -107,9 +112,13 @@ void GameManager::StartGameplay() {
   ChangeCurrentGameState(GameState::Gameplay);
 }
 
-void GameManager::OpenMenu() { FullyFinishGameplay(); }
+void GameManager::OpenMenu() {
+  FullyFinishGameplay();
+}
 
-void GameManager::ReturnMenu() { FullyFinishGameplay(); }
+void GameManager::ReturnMenu() {
+  FullyFinishGameplay();
+}
 
 void GameManager::FullyFinishGameplay() {
   const engine::Ref<GameplayController> gc = gameplayController;
@@ -132,7 +141,9 @@ void GameManager::RetryGameplay() {
   });
 }
 
-void GameManager::ShowLoading() { ChangeCurrentGameState(GameState::Loading); }
+void GameManager::ShowLoading() {
+  ChangeCurrentGameState(GameState::Loading);
+}
 
 bool GameManager::IsVibrationEnabled() const {
   return engine::KeyValueStore::Default().GetInt(std::string(PlayerPrefKeys::IsVibrationEnabled), 1) == 1;
@@ -144,7 +155,9 @@ void GameManager::SetIsVibrationEnabled(bool enabled) {
   VibrationSettingChanged(enabled);
 }
 
-void GameManager::VibrationSettingChanged(bool enabled) { engine::Haptics::SetEnabled(enabled); }
+void GameManager::VibrationSettingChanged(bool enabled) {
+  engine::Haptics::SetEnabled(enabled);
+}
 
 engine::Routine GameManager::CheckInternetConnection(std::function<void(bool)> action) {
   const auto request = engine::HttpClient::Default().Get(engine::Config::Current().probeUrl);

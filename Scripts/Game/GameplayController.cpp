@@ -5,12 +5,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/data/ComponentFormats.h"
 #include "engine/services/Haptics.h"
 #include "engine/tween/Tween.h"
 
-namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<GameplayController>("GameplayController");
-}  // namespace
+CHARGELOT_COMPONENT(GameplayController, "GameplayController");
 
 void GameplayController::StartGameplay() {
   _isActive = true;
@@ -26,17 +25,18 @@ void GameplayController::FinishGameplay(bool success, float delay, std::function
       engine::Log::Error(name() + ": GameplayController.levelController is not set");
     }
   }
-  engine::Tween::DelayedCall(delay,
-                             [this, success, onFinished] {
-                               if (onFinished) onFinished();
-                               if (!OnGameplayFinished.IsEmpty()) OnGameplayFinished.Invoke(success);
-                               if (success) {
-                                 engine::Haptics::PlaySuccess();
-                               } else {
-                                 engine::Haptics::PlayFailure();
-                               }
-                             },
-                             true)
+  engine::Tween::DelayedCall(
+      delay,
+      [this, success, onFinished] {
+        if (onFinished) onFinished();
+        if (!OnGameplayFinished.IsEmpty()) OnGameplayFinished.Invoke(success);
+        if (success) {
+          engine::Haptics::PlaySuccess();
+        } else {
+          engine::Haptics::PlayFailure();
+        }
+      },
+      true)
       .SetLink(*this);
 }
 

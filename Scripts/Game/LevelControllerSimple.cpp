@@ -4,10 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
+#include "engine/data/ComponentFormats.h"
 
-namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<LevelControllerSimple>("LevelControllerSimple");
-}  // namespace
+CHARGELOT_COMPONENT(LevelControllerSimple, "LevelControllerSimple");
 
 void LevelControllerSimple::Start() {
   const int level = Save::LevelSaveData::GetLevel();
@@ -35,12 +34,14 @@ void LevelControllerSimple::PrepareNewLevel() {
   if (engine::GameObject* old = currentLevel.Get()) engine::Destroy(*old);
   currentLevel.Reset();
   if (currentIndex < 0 || currentIndex >= static_cast<int>(levels.size())) {
-    engine::Log::Error(name() + ": LevelControllerSimple.levels has no entry " + std::to_string(currentIndex));
+    engine::Log::Error(name() + ": LevelControllerSimple.levels has no entry " +
+                       std::to_string(currentIndex));
     return;
   }
   const engine::GameObject* level = levels[static_cast<size_t>(currentIndex)].Get();
   if (!level) {
-    engine::Log::Error(name() + ": LevelControllerSimple.levels[" + std::to_string(currentIndex) + "] is not set");
+    engine::Log::Error(name() + ": LevelControllerSimple.levels[" + std::to_string(currentIndex) +
+                       "] is not set");
     return;
   }
   currentLevel = &scene().Instantiate(*level, &transform(), false);

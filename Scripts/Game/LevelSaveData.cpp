@@ -15,7 +15,9 @@ int LevelSaveData::GetLevel() {
   return 1;
 }
 
-void LevelSaveData::SetLevel(int level) { engine::KeyValueStore::Default().SetInt(std::string(Level), level); }
+void LevelSaveData::SetLevel(int level) {
+  engine::KeyValueStore::Default().SetInt(std::string(Level), level);
+}
 
 int LevelSaveData::IncreaseLevel() {
   const int level = GetLevel() + 1;

@@ -7,10 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/data/ComponentFormats.h"
 
-namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<LevelTextSetter>("LevelTextSetter");
-}  // namespace
+CHARGELOT_COMPONENT(LevelTextSetter, "LevelTextSetter");
 
 void LevelTextSetter::Start() {
   if (GameManager* manager = GameManager::Instance()) {
@@ -27,5 +26,6 @@ void LevelTextSetter::OnDestroy() {
 }
 
 void LevelTextSetter::OnGameStateChanged(GameState, GameState) {
-  if (engine::Text* label = text.Get()) label->text = "LEVEL " + std::to_string(Save::LevelSaveData::GetLevel());
+  if (engine::Text* label = text.Get())
+    label->text = "LEVEL " + std::to_string(Save::LevelSaveData::GetLevel());
 }

@@ -5,9 +5,15 @@
 #include "Scripts/Game/LevelSaveData.h"
 #include "engine/services/KeyValueStore.h"
 
-int PlayerPrefKeys::GetLevel() { return Save::LevelSaveData::GetLevel(); }
-void PlayerPrefKeys::SetLevel(int level) { Save::LevelSaveData::SetLevel(level); }
-int PlayerPrefKeys::IncreaseLevel() { return Save::LevelSaveData::IncreaseLevel(); }
+int PlayerPrefKeys::GetLevel() {
+  return Save::LevelSaveData::GetLevel();
+}
+void PlayerPrefKeys::SetLevel(int level) {
+  Save::LevelSaveData::SetLevel(level);
+}
+int PlayerPrefKeys::IncreaseLevel() {
+  return Save::LevelSaveData::IncreaseLevel();
+}
 
 int PlayerPrefKeys::GetCoin() {
   engine::KeyValueStore& store = engine::KeyValueStore::Default();
@@ -17,6 +23,10 @@ int PlayerPrefKeys::GetCoin() {
   return 0;
 }
 
-void PlayerPrefKeys::SetCoin(int coin) { engine::KeyValueStore::Default().SetInt(std::string(Coin), coin); }
+void PlayerPrefKeys::SetCoin(int coin) {
+  engine::KeyValueStore::Default().SetInt(std::string(Coin), coin);
+}
 
-void PlayerPrefKeys::ResetGameData() { engine::KeyValueStore::Default().DeleteAll(); }
+void PlayerPrefKeys::ResetGameData() {
+  engine::KeyValueStore::Default().DeleteAll();
+}

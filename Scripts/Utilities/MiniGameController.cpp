@@ -6,10 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
+#include "engine/data/ComponentFormats.h"
 
-namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<MiniGameController>("MiniGameController");
-}  // namespace
+CHARGELOT_COMPONENT(MiniGameController, "MiniGameController");
 
 void MiniGameController::CreateMiniGame(int index) {
   if (index < 0 || index >= static_cast<int>(miniGames.size())) {

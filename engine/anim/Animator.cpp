@@ -13,7 +13,6 @@
 
 namespace engine {
 namespace {
-const bool registered = ComponentRegistry::Register<Animator>("Animator");
 
 using Property = AnimationClip::Property;
 using ParameterType = AnimatorController::ParameterType;

@@ -6,7 +6,6 @@
 
 namespace engine {
 namespace {
-const bool registered = ComponentRegistry::Register<CameraBrain>("CameraBrain");
 
 float Ease(CameraBrain::BlendStyle style, float t) {
   switch (style) {

@@ -6,7 +6,6 @@
 
 namespace engine {
 namespace {
-const bool registered = ComponentRegistry::Register<CameraNoise>("CameraNoise");
 
 // Frequency ratios with no simple relation, so the sum never visibly repeats; weights sum to 1 so
 // a channel stays within -1..1.

@@ -10,7 +10,6 @@
 
 namespace engine {
 namespace {
-const bool registered = ComponentRegistry::Register<VirtualCamera>("VirtualCamera");
 
 uint64_t g_nextActivation = 0;
 

@@ -71,7 +71,7 @@ void RemapRefs(T& value, const RefRemap& remap) {
       value = static_cast<Target*>(copy);
     }
   } else if constexpr (IsVector<T>::value) {
-    for (auto& element : value) RemapRefs(element, remap);
+    for (auto&& element : value) RemapRefs(element, remap);
   } else if constexpr (Reflectable<T>) {
     detail::RemapVisitor v{remap};
     value.Reflect(v);

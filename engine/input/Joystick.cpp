@@ -9,10 +9,6 @@
 #include "engine/input/InputSystem.h"
 
 namespace engine {
-namespace {
-const bool registered = ComponentRegistry::Register<Joystick>("Joystick");
-}  // namespace
-
 void Joystick::OnEnable() {
   _knob = center;
   scene().System<InputSystem>().Add(*this);

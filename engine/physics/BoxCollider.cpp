@@ -3,10 +3,6 @@
 #include "engine/core/Reflection.h"
 
 namespace engine {
-namespace {
-const bool registered = ComponentRegistry::Register<BoxCollider>("BoxCollider");
-}  // namespace
-
 PhysicsShape BoxCollider::WorldShape() const {
   const WorldFrame f = ReadWorldFrame();
   return PhysicsShape::Box(f.worldCenter, f.axes, glm::abs(size) * f.scale * 0.5f);

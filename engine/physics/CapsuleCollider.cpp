@@ -6,10 +6,6 @@
 #include "engine/core/Reflection.h"
 
 namespace engine {
-namespace {
-const bool registered = ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider");
-}  // namespace
-
 PhysicsShape CapsuleCollider::WorldShape() const {
   const WorldFrame f = ReadWorldFrame();
   const int along = std::clamp(direction, 0, 2);

@@ -10,10 +10,6 @@
 #include "engine/physics/PhysicsHooks.h"
 
 namespace engine {
-namespace {
-const bool registered = ComponentRegistry::Register<CharacterController>("CharacterController");
-}  // namespace
-
 PhysicsShape CharacterController::WorldShape() const {
   // Always upright, whatever the object's rotation: a character does not tip over.
   const WorldFrame f = ReadWorldFrame();

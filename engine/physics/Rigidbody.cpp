@@ -5,10 +5,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
-namespace {
-const bool registered = ComponentRegistry::Register<Rigidbody>("Rigidbody");
-}  // namespace
-
 void Rigidbody::OnEnable() {
   scene().System<PhysicsWorld>().AddBody(*this);
 }

@@ -6,10 +6,6 @@
 #include "engine/core/Reflection.h"
 
 namespace engine {
-namespace {
-const bool registered = ComponentRegistry::Register<SphereCollider>("SphereCollider");
-}  // namespace
-
 PhysicsShape SphereCollider::WorldShape() const {
   const WorldFrame f = ReadWorldFrame();
   const float largest = std::max({f.scale.x, f.scale.y, f.scale.z});

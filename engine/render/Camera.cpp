@@ -10,10 +10,6 @@
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
-namespace {
-const bool registered = ComponentRegistry::Register<Camera>("Camera");
-}  // namespace
-
 void Camera::Awake() {
   scene().System<RenderSystem>().Add(*this);
 }

@@ -6,10 +6,6 @@
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
-namespace {
-const bool registered = ComponentRegistry::Register<Light>("Light");
-}  // namespace
-
 Vec3 Light::direction() const {
   return transform().forward();
 }

@@ -3,10 +3,6 @@
 #include "engine/core/Reflection.h"
 
 namespace engine {
-namespace {
-const bool registered = ComponentRegistry::Register<MeshFilter>("MeshFilter");
-}  // namespace
-
 Bounds MeshFilter::localBounds() const {
   if (mesh) return mesh->bounds;
   Vec3 s = glm::abs(size);

@@ -5,10 +5,6 @@
 #include "engine/render/MeshFilter.h"
 
 namespace engine {
-namespace {
-const bool registered = ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
-}  // namespace
-
 MeshFilter* MeshRenderer::meshFilter() const {
   return GetComponent<MeshFilter>();
 }

@@ -12,7 +12,6 @@
 namespace engine {
 namespace {
 
-const bool registered = ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
 
 // PCG32 with a fixed stream: each system keeps its own state, so an effect's draws never shift
 // the game's own random sequence once it has been seeded.

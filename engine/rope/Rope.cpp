@@ -8,10 +8,6 @@
 #include "engine/core/Time.h"
 
 namespace engine {
-namespace {
-const bool registered = ComponentRegistry::Register<Rope>("Rope");
-}  // namespace
-
 float Rope::MinimumLength() const {
   return 0.001f * static_cast<float>(std::max(particleCount - 1, 1));
 }

@@ -5,10 +5,6 @@
 #include "engine/core/Reflection.h"
 
 namespace engine {
-namespace {
-const bool registered = ComponentRegistry::Register<RopeCursor>("RopeCursor");
-}  // namespace
-
 Rope* RopeCursor::target() const {
   if (Rope* r = rope.Get()) return r;
   return GetComponent<Rope>();

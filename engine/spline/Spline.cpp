@@ -8,7 +8,6 @@
 
 namespace engine {
 namespace {
-const bool registered = ComponentRegistry::Register<Spline>("Spline");
 
 Vec3 Unit(const Vec3& v) {
   const float length = glm::length(v);

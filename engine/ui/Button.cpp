@@ -6,10 +6,6 @@
 #include "engine/ui/Graphic.h"
 
 namespace engine {
-namespace {
-const bool registered = ComponentRegistry::Register<Button>("Button");
-}  // namespace
-
 bool Button::IsInteractable() const {
   return interactable && IsActiveAndEnabled() && CanvasGroup::EffectiveState(transform()).interactable;
 }

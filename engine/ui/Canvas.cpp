@@ -9,10 +9,6 @@
 #include "engine/ui/UIEventSystem.h"
 
 namespace engine {
-namespace {
-const bool registered = ComponentRegistry::Register<Canvas>("Canvas");
-}  // namespace
-
 bool Canvas::isRootCanvas() const {
   for (const Transform* t = transform().parent(); t; t = t->parent()) {
     if (!t->gameObject().activeInHierarchy()) continue;

@@ -4,10 +4,6 @@
 #include "engine/core/Reflection.h"
 
 namespace engine {
-namespace {
-const bool registered = ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
-}  // namespace
-
 CanvasGroup::State CanvasGroup::Combine(const State& inherited) const {
   const State base = ignoreParentGroups ? State{} : inherited;
   return State{base.alpha * alpha, base.interactable && interactable, base.blocksRaycasts && blocksRaycasts};

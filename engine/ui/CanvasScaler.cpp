@@ -5,10 +5,6 @@
 #include "engine/core/Reflection.h"
 
 namespace engine {
-namespace {
-const bool registered = ComponentRegistry::Register<CanvasScaler>("CanvasScaler");
-}  // namespace
-
 float CanvasScaler::ComputeScaleFactor(const Vec2& screenPixels) const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
   if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;

@@ -6,7 +6,6 @@
 
 namespace engine {
 namespace {
-const bool registered = ComponentRegistry::Register<RectTransform>("RectTransform");
 
 Vec2 LerpVec(const Vec2& a, const Vec2& b, const Vec2& t) {
   return a + (b - a) * t;

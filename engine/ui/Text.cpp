@@ -3,8 +3,4 @@
 #include "engine/core/Reflection.h"
 
 namespace engine {
-namespace {
-const bool registered = ComponentRegistry::Register<Text>("Text");
-}  // namespace
-
 }  // namespace engine

@@ -202,7 +202,7 @@ class Socket : public Component {
 };
 
 const bool kRegistered =
-    ComponentRegistry::Register<Plug>("TestPlug") && ComponentRegistry::Register<Socket>("TestSocket");
+    ComponentRegistry::Register<Plug>("CoreTestPlug") && ComponentRegistry::Register<Socket>("CoreTestSocket");
 
 }  // namespace
 
