@@ -163,11 +163,18 @@ bool ParseStep(const std::vector<std::string>& words, ScenarioStep& step, std::s
   }
   if (command == "call") {
     step.kind = K::Call;
-    return p.Word(step.word, "Component.Operation") && p.End();
+    if (!p.Word(step.word, "Component.Operation")) return false;
+    std::string arg;
+    while (!p.AtEnd() && p.Word(arg, "an argument")) step.text += (step.text.empty() ? "" : " ") + arg;
+    return true;
+  }
+  if (command == "reset-store") {
+    step.kind = K::ResetStore;
+    return p.End();
   }
   if (command == "expect") {
     std::string what;
-    if (!p.Word(what, "state, saved-level, key, field, log or no-log")) return false;
+    if (!p.Word(what, "state, saved-level, key, field, object, no-object, log or no-log")) return false;
     if (what == "state") {
       step.kind = K::ExpectState;
       return p.Word(step.word, "a game state") && p.End();
@@ -185,11 +192,15 @@ bool ParseStep(const std::vector<std::string>& words, ScenarioStep& step, std::s
       return p.Word(step.objectName, "an object name") && p.Word(step.word, "Component.field") &&
              p.Word(step.text, "a value") && p.End();
     }
+    if (what == "object" || what == "no-object") {
+      step.kind = what == "object" ? K::ExpectObject : K::ExpectNoObject;
+      return p.Word(step.text, "an object name") && p.End();
+    }
     if (what == "log" || what == "no-log") {
       step.kind = what == "log" ? K::ExpectLog : K::ExpectNoLog;
       return p.Word(step.text, "a log text") && p.End();
     }
-    return p.Fail("expected state, saved-level, key, field, log or no-log after expect, got \"" + what + "\"");
+    return p.Fail("expected state, saved-level, key, field, object, no-object, log or no-log after expect, got \"" + what + "\"");
   }
   return p.Fail("unknown step \"" + command + "\"");
 }

@@ -35,14 +35,17 @@ struct ScenarioStep {
     ExpectField,       // expect field OBJECT Component.field VALUE
     ExpectLog,         // expect log "TEXT"
     ExpectNoLog,       // expect no-log "TEXT"
-    Call,              // call Component.Operation
+    ExpectObject,      // expect object NAME (an active object of that name exists)
+    ExpectNoObject,    // expect no-object NAME
+    Call,              // call Component.Operation [ARGS...]
+    ResetStore,        // reset-store (before the first frame: a fresh install)
   };
   Kind kind = Kind::Wait;
   int line = 0;             // 1-based line in the file
   float seconds = 0.0f;     // Wait, Move/Drag duration, WaitUntil timeout
   int number = 0;           // ExpectSavedLevel, ExpectKey
   std::string word;         // state name, network mode, key name, Component.field, Component.Operation
-  std::string text;         // ExpectLog text, ExpectField value, Click object name, Key name
+  std::string text;         // ExpectLog text, ExpectField value, Click object name, Key name, Call arguments
   std::string objectName;   // ExpectField object
   ScenarioTarget target;
   ScenarioTarget to;        // Drag destination

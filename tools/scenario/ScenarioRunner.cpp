@@ -1,0 +1,315 @@
+#include "tools/scenario/ScenarioRunner.h"
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <sstream>
+
+#include "Scripts/Game/GameManager.h"
+#include "Scripts/Game/GameplayController.h"
+#include "Scripts/Game/LevelSaveData.h"
+#include "Scripts/Game/PlayerPrefKeys.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/data/ComponentFormats.h"
+#include "engine/data/DataWriter.h"
+#include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
+#include "engine/render/Camera.h"
+#include "engine/services/Config.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/services/NetworkReachability.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+
+namespace tools {
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+class Runner {
+ public:
+  Runner(engine::Scene& scene, const Scenario& scenario, const ScenarioOptions& options, std::ostream& out)
+      : _scene(scene), _scenario(scenario), _options(options), _out(out) {}
+
+  bool Run() {
+    for (const ScenarioStep& step : _scenario.steps) {
+      _step = &step;
+      if (!RunStep(step)) return false;
+    }
+    _out << _scenario.file << ": " << _scenario.steps.size() << " steps passed in " << _frames << " frames\n";
+    return true;
+  }
+
+ private:
+  bool Fail(const std::string& message) {
+    _out << _scenario.file << ":" << _step->line << ": " << message << "\n";
+    return false;
+  }
+
+  void Frame() {
+    _scene.RunFrame(_options.frameSeconds);
+    ++_frames;
+  }
+
+  int FramesFor(float seconds) const {
+    return std::max(1, static_cast<int>(std::lround(seconds / _options.frameSeconds)));
+  }
+
+  // The screen point of a target, or false with the reason.
+  bool ScreenPoint(const ScenarioTarget& target, Vec2& out, std::string& why) {
+    if (target.kind == ScenarioTarget::Kind::Screen) {
+      out = Vec2(target.point.x, target.point.y);
+      return true;
+    }
+    if (target.kind == ScenarioTarget::Kind::World) return Project(target.point, out, why);
+    engine::GameObject* go = _scene.Find(target.name);
+    if (!go) {
+      why = "no active object named \"" + target.name + "\"";
+      return false;
+    }
+    if (auto* rect = go->GetComponent<engine::RectTransform>()) {
+      const std::array<Vec3, 4> corners = rect->GetWorldCorners();
+      const Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+      const engine::Canvas* canvas = nullptr;
+      if (auto* g = go->GetComponent<engine::Graphic>()) canvas = g->canvas();
+      if (!canvas) canvas = go->GetComponentInParent<engine::Canvas>();
+      out = engine::RectTransformUtility::WorldToScreenPoint(canvas ? canvas->eventCamera() : nullptr, centre);
+      return true;
+    }
+    return Project(go->transform().position(), out, why);
+  }
+
+  bool Project(const Vec3& world, Vec2& out, std::string& why) {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) {
+      why = "no main camera to project a world point";
+      return false;
+    }
+    const Vec3 p = camera->WorldToScreenPoint(world);
+    out = Vec2(p.x, p.y);
+    return true;
+  }
+
+  bool Pointer(const ScenarioTarget& target, int phase) {  // 0 down, 1 move, 2 up
+    Vec2 p{0.0f};
+    std::string why;
+    if (!ScreenPoint(target, p, why)) return Fail(why);
+    _pointer = p;
+    if (phase == 0) engine::Input::QueuePointerDown(engine::Input::MouseTouchId, p.x, p.y);
+    if (phase == 1) engine::Input::QueuePointerMove(engine::Input::MouseTouchId, p.x, p.y);
+    if (phase == 2) engine::Input::QueuePointerUp(engine::Input::MouseTouchId, p.x, p.y);
+    return true;
+  }
+
+  bool MoveOver(const ScenarioTarget& target, float seconds) {
+    Vec2 to{0.0f};
+    std::string why;
+    if (!ScreenPoint(target, to, why)) return Fail(why);
+    const Vec2 from = _pointer;
+    const int frames = seconds > 0.0f ? FramesFor(seconds) : 1;
+    for (int i = 1; i <= frames; ++i) {
+      const Vec2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
+      engine::Input::QueuePointerMove(engine::Input::MouseTouchId, p.x, p.y);
+      Frame();
+    }
+    _pointer = to;
+    return true;
+  }
+
+  GameManager* Manager() {
+    GameManager* m = GameManager::Instance();
+    if (!m) Fail("the scene has no GameManager");
+    return m;
+  }
+
+  bool ExpectState(const std::string& name) {
+    const auto state = engine::EnumFromString<GameState>(name);
+    if (!state) return Fail("\"" + name + "\" is not a game state");
+    GameManager* m = Manager();
+    if (!m) return false;
+    if (m->CurrentGameState() != *state)
+      return Fail("expected state " + name + ", the game is in " +
+                  std::string(engine::EnumToString(m->CurrentGameState())));
+    return true;
+  }
+
+  bool Call(const std::string& operation, const std::string& args) {
+    GameManager* m = Manager();
+    if (!m) return false;
+    GameplayController* gc = m->gameplayController.Get();
+    std::istringstream in(args);
+    const std::map<std::string, std::function<bool()>> operations = {
+        {"GameManager.CheckConnectionAndStartGameplay", [m] { return m->CheckConnectionAndStartGameplay(), true; }},
+        {"GameManager.StartGameplay", [m] { return m->StartGameplay(), true; }},
+        {"GameManager.OpenMenu", [m] { return m->OpenMenu(), true; }},
+        {"GameManager.ReturnMenu", [m] { return m->ReturnMenu(), true; }},
+        {"GameManager.FullyFinishGameplay", [m] { return m->FullyFinishGameplay(), true; }},
+        {"GameManager.RetryGameplay", [m] { return m->RetryGameplay(), true; }},
+        {"GameManager.ShowLoading", [m] { return m->ShowLoading(), true; }},
+        {"GameplayController.FinishGameplay",
+         [gc, &in] {
+           std::string success;
+           float delay = 0.0f;
+           in >> success >> delay;
+           if (!gc || (success != "true" && success != "false")) return false;
+           gc->FinishGameplay(success == "true", delay);
+           return true;
+         }},
+        {"GameplayController.NextLevel", [gc] { return gc && (gc->NextLevel(), true); }},
+        {"GameplayController.PrevLevel", [gc] { return gc && (gc->PrevLevel(), true); }},
+    };
+    const auto it = operations.find(operation);
+    if (it == operations.end()) return Fail("no operation \"" + operation + "\" to call");
+    if (!it->second()) return Fail("could not call " + operation + " " + args);
+    return true;
+  }
+
+  bool ExpectField(const std::string& objectName, const std::string& componentField, const std::string& value) {
+    engine::GameObject* go = _scene.Find(objectName);
+    if (!go) return Fail("no active object named \"" + objectName + "\"");
+    const size_t dot = componentField.find('.');
+    if (dot == std::string::npos) return Fail("expected Component.field, got \"" + componentField + "\"");
+    const std::string type = componentField.substr(0, dot);
+    const std::string field = componentField.substr(dot + 1);
+    const engine::ComponentFormat* format = engine::ComponentFormats::Find(type);
+    if (!format) return Fail("no component type \"" + type + "\"");
+    for (const auto& c : go->components()) {
+      if (std::type_index(typeid(*c)) != format->type) continue;
+      engine::DataWriter writer(_scenario.file);
+      const engine::Json json = format->write(*c, writer);
+      if (!json.contains(field)) return Fail(type + " has no authored field \"" + field + "\"");
+      const engine::Json expected = engine::Json::parse(value, nullptr, false);
+      if (expected.is_discarded()) return Fail("\"" + value + "\" is not a data-file value");
+      if (json[field] != expected)
+        return Fail("expected " + componentField + " of " + objectName + " to be " + expected.dump() + ", it is " +
+                    json[field].dump());
+      return true;
+    }
+    return Fail(objectName + " has no " + type);
+  }
+
+  bool RunStep(const ScenarioStep& step) {
+    using K = ScenarioStep::Kind;
+    engine::KeyValueStore& store = engine::KeyValueStore::Default();
+    switch (step.kind) {
+      case K::Wait:
+        for (int i = 0, n = FramesFor(step.seconds); i < n; ++i) Frame();
+        return true;
+      case K::WaitUntil: {
+        const auto state = engine::EnumFromString<GameState>(step.word);
+        if (!state) return Fail("\"" + step.word + "\" is not a game state");
+        for (int i = 0, n = FramesFor(step.seconds); i < n; ++i) {
+          if (GameManager* m = GameManager::Instance(); m && m->CurrentGameState() == *state) return true;
+          Frame();
+        }
+        GameManager* m = GameManager::Instance();
+        return Fail("the game did not reach state " + step.word + " within " + engine::ToString(step.seconds) +
+                    " s; it is in " + (m ? std::string(engine::EnumToString(m->CurrentGameState())) : "no state"));
+      }
+      case K::Press:
+        if (!Pointer(step.target, 0)) return false;
+        Frame();
+        return true;
+      case K::Move:
+        return MoveOver(step.target, step.seconds);
+      case K::Release:
+        engine::Input::QueuePointerUp(engine::Input::MouseTouchId, _pointer.x, _pointer.y);
+        Frame();
+        return true;
+      case K::Drag:
+        if (!Pointer(step.target, 0)) return false;
+        Frame();
+        if (!MoveOver(step.to, step.seconds)) return false;
+        engine::Input::QueuePointerUp(engine::Input::MouseTouchId, _pointer.x, _pointer.y);
+        Frame();
+        return true;
+      case K::Click: {
+        ScenarioTarget t;
+        t.kind = ScenarioTarget::Kind::Object;
+        t.name = step.text;
+        if (!Pointer(t, 0)) return false;
+        Frame();
+        engine::Input::QueuePointerUp(engine::Input::MouseTouchId, _pointer.x, _pointer.y);
+        Frame();
+        return true;
+      }
+      case K::Key: {
+        const auto code = engine::EnumFromString<engine::KeyCode>(step.text);
+        if (!code) return Fail("\"" + step.text + "\" is not a key");
+        engine::Input::QueueKey(*code, true);
+        Frame();
+        engine::Input::QueueKey(*code, false);
+        Frame();
+        return true;
+      }
+      case K::Network: {
+        const auto mode = engine::Config::ParseNetworkMode(step.word);
+        if (!mode) return Fail("\"" + step.word + "\" is not a network mode");
+        engine::NetworkReachability::SetOverride(*mode);
+        return true;
+      }
+      case K::Call:
+        return Call(step.word, step.text);
+      case K::ResetStore:
+        store.DeleteAll();
+        return true;
+      case K::ExpectState:
+        return ExpectState(step.word);
+      case K::ExpectSavedLevel: {
+        const std::string key(Save::LevelSaveData::Level);
+        const int level = store.HasKey(key) ? store.GetInt(key, 1) : 1;
+        if (level != step.number)
+          return Fail("expected saved level " + std::to_string(step.number) + ", it is " + std::to_string(level));
+        return true;
+      }
+      case K::ExpectKey: {
+        if (!store.HasKey(step.word)) return Fail("expected key \"" + step.word + "\" in the store; it is absent");
+        const int v = store.GetInt(step.word, 0);
+        if (v != step.number)
+          return Fail("expected key \"" + step.word + "\" = " + std::to_string(step.number) + ", it is " +
+                      std::to_string(v));
+        return true;
+      }
+      case K::ExpectField:
+        return ExpectField(step.objectName, step.word, step.text);
+      case K::ExpectLog:
+        if (!_log.Contains(step.text)) return Fail("expected a log line containing \"" + step.text + "\"");
+        return true;
+      case K::ExpectObject:
+        if (!_scene.Find(step.text)) return Fail("expected an active object named \"" + step.text + "\"");
+        return true;
+      case K::ExpectNoObject:
+        if (_scene.Find(step.text)) return Fail("expected no active object named \"" + step.text + "\"");
+        return true;
+      case K::ExpectNoLog:
+        if (_log.Contains(step.text)) return Fail("expected no log line containing \"" + step.text + "\"");
+        return true;
+    }
+    return Fail("unknown step");
+  }
+
+  engine::Scene& _scene;
+  const Scenario& _scenario;
+  const ScenarioOptions& _options;
+  std::ostream& _out;
+  const ScenarioStep* _step = nullptr;
+  engine::Log::Capture _log;
+  Vec2 _pointer{0.0f};
+  int _frames = 0;
+};
+
+}  // namespace
+
+bool RunScenario(engine::Scene& scene, const Scenario& scenario, const ScenarioOptions& options, std::ostream& out) {
+  Runner runner(scene, scenario, options, out);
+  return runner.Run();
+}
+
+}  // namespace tools
