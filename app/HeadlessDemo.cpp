@@ -16,11 +16,14 @@ class DemoCar : public engine::Component {
   float speed = 12.0f;  // units per second
 
  protected:
-  void Start() override { std::printf("[demo] %s starts at x=%.2f\n", name().c_str(), transform().position().x); }
+  void Start() override {
+    std::printf("[demo] %s starts at x=%.2f\n", name().c_str(), transform().position().x);
+  }
   void Update() override {
     transform().Translate({speed * engine::Time::DeltaTime(), 0.0f, 0.0f});
     if (engine::Time::FrameCount() % 60 == 0)
-      std::printf("[demo] t=%.2fs %s at x=%.2f\n", engine::Time::Seconds(), name().c_str(), transform().position().x);
+      std::printf("[demo] t=%.2fs %s at x=%.2f\n", engine::Time::Seconds(), name().c_str(),
+                  transform().position().x);
   }
   void OnDestroy() override { std::printf("[demo] %s leaves\n", name().c_str()); }
 };

@@ -200,7 +200,9 @@ bool ParseStep(const std::vector<std::string>& words, ScenarioStep& step, std::s
       step.kind = what == "log" ? K::ExpectLog : K::ExpectNoLog;
       return p.Word(step.text, "a log text") && p.End();
     }
-    return p.Fail("expected state, saved-level, key, field, object, no-object, log or no-log after expect, got \"" + what + "\"");
+    return p.Fail(
+        "expected state, saved-level, key, field, object, no-object, log or no-log after expect, got \"" +
+        what + "\"");
   }
   return p.Fail("unknown step \"" + command + "\"");
 }
@@ -215,7 +217,8 @@ bool ParseScenario(std::string_view text, const std::string& file, Scenario& out
   size_t start = 0;
   while (start <= text.size()) {
     const size_t end = text.find('\n', start);
-    const std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    const std::string_view line =
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     ++lineNumber;
     std::string message;
     if (!Tokenize(line, words, message)) {

@@ -41,14 +41,14 @@ struct ScenarioStep {
     ResetStore,        // reset-store (before the first frame: a fresh install)
   };
   Kind kind = Kind::Wait;
-  int line = 0;             // 1-based line in the file
-  float seconds = 0.0f;     // Wait, Move/Drag duration, WaitUntil timeout
-  int number = 0;           // ExpectSavedLevel, ExpectKey
-  std::string word;         // state name, network mode, key name, Component.field, Component.Operation
-  std::string text;         // ExpectLog text, ExpectField value, Click object name, Key name, Call arguments
-  std::string objectName;   // ExpectField object
+  int line = 0;            // 1-based line in the file
+  float seconds = 0.0f;    // Wait, Move/Drag duration, WaitUntil timeout
+  int number = 0;          // ExpectSavedLevel, ExpectKey
+  std::string word;        // state name, network mode, key name, Component.field, Component.Operation
+  std::string text;        // ExpectLog text, ExpectField value, Click object name, Key name, Call arguments
+  std::string objectName;  // ExpectField object
   ScenarioTarget target;
-  ScenarioTarget to;        // Drag destination
+  ScenarioTarget to;  // Drag destination
 };
 
 struct Scenario {

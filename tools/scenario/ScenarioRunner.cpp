@@ -80,7 +80,8 @@ class Runner {
       const engine::Canvas* canvas = nullptr;
       if (auto* g = go->GetComponent<engine::Graphic>()) canvas = g->canvas();
       if (!canvas) canvas = go->GetComponentInParent<engine::Canvas>();
-      out = engine::RectTransformUtility::WorldToScreenPoint(canvas ? canvas->eventCamera() : nullptr, centre);
+      out =
+          engine::RectTransformUtility::WorldToScreenPoint(canvas ? canvas->eventCamera() : nullptr, centre);
       return true;
     }
     return Project(go->transform().position(), out, why);
@@ -146,7 +147,8 @@ class Runner {
     GameplayController* gc = m->gameplayController.Get();
     std::istringstream in(args);
     const std::map<std::string, std::function<bool()>> operations = {
-        {"GameManager.CheckConnectionAndStartGameplay", [m] { return m->CheckConnectionAndStartGameplay(), true; }},
+        {"GameManager.CheckConnectionAndStartGameplay",
+         [m] { return m->CheckConnectionAndStartGameplay(), true; }},
         {"GameManager.StartGameplay", [m] { return m->StartGameplay(), true; }},
         {"GameManager.OpenMenu", [m] { return m->OpenMenu(), true; }},
         {"GameManager.ReturnMenu", [m] { return m->ReturnMenu(), true; }},
@@ -171,7 +173,8 @@ class Runner {
     return true;
   }
 
-  bool ExpectField(const std::string& objectName, const std::string& componentField, const std::string& value) {
+  bool ExpectField(const std::string& objectName, const std::string& componentField,
+                   const std::string& value) {
     engine::GameObject* go = _scene.Find(objectName);
     if (!go) return Fail("no active object named \"" + objectName + "\"");
     const size_t dot = componentField.find('.');
@@ -188,8 +191,8 @@ class Runner {
       const engine::Json expected = engine::Json::parse(value, nullptr, false);
       if (expected.is_discarded()) return Fail("\"" + value + "\" is not a data-file value");
       if (json[field] != expected)
-        return Fail("expected " + componentField + " of " + objectName + " to be " + expected.dump() + ", it is " +
-                    json[field].dump());
+        return Fail("expected " + componentField + " of " + objectName + " to be " + expected.dump() +
+                    ", it is " + json[field].dump());
       return true;
     }
     return Fail(objectName + " has no " + type);
@@ -210,8 +213,9 @@ class Runner {
           Frame();
         }
         GameManager* m = GameManager::Instance();
-        return Fail("the game did not reach state " + step.word + " within " + engine::ToString(step.seconds) +
-                    " s; it is in " + (m ? std::string(engine::EnumToString(m->CurrentGameState())) : "no state"));
+        return Fail("the game did not reach state " + step.word + " within " +
+                    engine::ToString(step.seconds) + " s; it is in " +
+                    (m ? std::string(engine::EnumToString(m->CurrentGameState())) : "no state"));
       }
       case K::Press:
         if (!Pointer(step.target, 0)) return false;
@@ -266,11 +270,13 @@ class Runner {
         const std::string key(Save::LevelSaveData::Level);
         const int level = store.HasKey(key) ? store.GetInt(key, 1) : 1;
         if (level != step.number)
-          return Fail("expected saved level " + std::to_string(step.number) + ", it is " + std::to_string(level));
+          return Fail("expected saved level " + std::to_string(step.number) + ", it is " +
+                      std::to_string(level));
         return true;
       }
       case K::ExpectKey: {
-        if (!store.HasKey(step.word)) return Fail("expected key \"" + step.word + "\" in the store; it is absent");
+        if (!store.HasKey(step.word))
+          return Fail("expected key \"" + step.word + "\" in the store; it is absent");
         const int v = store.GetInt(step.word, 0);
         if (v != step.number)
           return Fail("expected key \"" + step.word + "\" = " + std::to_string(step.number) + ", it is " +
@@ -307,7 +313,8 @@ class Runner {
 
 }  // namespace
 
-bool RunScenario(engine::Scene& scene, const Scenario& scenario, const ScenarioOptions& options, std::ostream& out) {
+bool RunScenario(engine::Scene& scene, const Scenario& scenario, const ScenarioOptions& options,
+                 std::ostream& out) {
   Runner runner(scene, scenario, options, out);
   return runner.Run();
 }

@@ -15,6 +15,7 @@ struct ScenarioOptions {
 
 /// Runs every step, a frame at a time; prints "FILE:LINE: ..." for the first failed one and
 /// returns false.
-bool RunScenario(engine::Scene& scene, const Scenario& scenario, const ScenarioOptions& options, std::ostream& out);
+bool RunScenario(engine::Scene& scene, const Scenario& scenario, const ScenarioOptions& options,
+                 std::ostream& out);
 
 }  // namespace tools

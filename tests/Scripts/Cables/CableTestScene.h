@@ -36,8 +36,8 @@ inline AttachPoint& MakeSocket(engine::Scene& scene, const std::string& name, co
   return socket;
 }
 
-inline CableEndPoint& MakePlug(engine::Scene& scene, const std::string& name, const engine::Vec3& at, int volt,
-                               ColorType color = ColorType::Red) {
+inline CableEndPoint& MakePlug(engine::Scene& scene, const std::string& name, const engine::Vec3& at,
+                               int volt, ColorType color = ColorType::Red) {
   engine::GameObject& go = scene.CreateGameObject(name);
   go.tag = "CableEnd";
   go.transform().SetPosition(at);
