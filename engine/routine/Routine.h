@@ -45,6 +45,7 @@
 
 #include "engine/routine/Coroutine.h"
 #include "engine/routine/Waits.h"
+#include "engine/routine/RoutineHandle.h"  // what StartCoroutine returns
 
 namespace engine {
 
