@@ -3,35 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/engine/physics/PhysicsTestKit.h"
+#include "tests/engine/support/HeapCounter.h"
 
 using namespace engine;
 using namespace physics_test;
-
-namespace {
-// Counts every allocation of the test program, so that a test can check a stretch of frames
-// allocates nothing.
-size_t g_allocations = 0;
-// Called through a pointer so that the compiler does not pair this free with the inlined new.
-void (*volatile g_release)(void*) = std::free;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  g_release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  g_release(p);
-}
 
 namespace {
 
@@ -326,12 +305,12 @@ TEST(TriggerContacts, SteadyFramesAllocateNothing) {
     scene.RunFrame(kFrame);
   }
   const uint64_t before = scene.System<PhysicsWorld>().statistics().enters;
-  const size_t allocations = g_allocations;
+  const size_t allocations = enginetest::HeapAllocations();
   for (int f = 0; f < 40; ++f) {
     moveAll(f);
     scene.RunFrame(kFrame);
   }
-  EXPECT_EQ(g_allocations - allocations, 0u);
+  EXPECT_EQ(enginetest::HeapAllocations() - allocations, 0u);
   EXPECT_GT(scene.System<PhysicsWorld>().statistics().enters, before) << "contacts did change meanwhile";
 }
 
