@@ -13,7 +13,7 @@ class ScrollingUVs_Layers : public engine::Component {
  public:
   /// Offset change per second of scaled time, in texture units.
   engine::Vec2 uvAnimationRate{1.0f, 0.0f};
-  /// The material's texture property whose offset is set.
+  /// The material's texture property whose offset is set (read before the first frame).
   std::string textureName = "_MainTex";
   /// The accumulated offset; it keeps growing (no wrap) and keeps counting while the renderer is
   /// disabled, so the texture jumps to it when the renderer comes back.
