@@ -1,6 +1,7 @@
 #include "Scripts/Utilities/MiniGameController.h"
 
 #include <string>
+#include <typeindex>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,13 @@ void MiniGameController::CreateMiniGame(int index) {
     engine::Log::Error(name() + ": MiniGameController.miniGames[" + std::to_string(index) + "] is not set");
     return;
   }
+  // Instantiate leaves unregistered component types out of the copy, and then there is no
+  // mini-game in it to hand back.
+  if (!engine::ComponentRegistry::Find(std::type_index(typeid(*source)))) {
+    engine::Log::Error(name() + ": MiniGameController.miniGames[" + std::to_string(index) +
+                       "] is of an unregistered type");
+    return;
+  }
   MiniGame& game = scene().Instantiate(*source, &transform(), false);
   game.OnMiniGameStarted.Subscribe(this, &MiniGameController::MiniGameStarted);
   game.OnMiniGameCompleted.Subscribe(this, &MiniGameController::MiniGameCompleted);
@@ -29,7 +37,9 @@ void MiniGameController::CreateMiniGame(int index) {
 }
 
 void MiniGameController::DestroyMiniGame() {
-  if (MiniGame* game = _activeMiniGame.Get()) engine::Destroy(*game);
+  // The whole instance goes, not only its MiniGame component: the controller made the object
+  // for the mini-game, and its visuals would otherwise stay behind with nothing to run them.
+  if (MiniGame* game = _activeMiniGame.Get()) engine::Destroy(game->gameObject());
 }
 
 void MiniGameController::MiniGameStarted(MiniGame* miniGame) {

@@ -18,13 +18,17 @@ class MiniGameController : public engine::Component {
   engine::Event<MiniGame*> OnMiniGameCompleted;
   engine::Event<MiniGame*> OnMiniGameFailed;
 
-  /// Mini-game templates.
+  /// Mini-game templates (authored; never running themselves).
   std::vector<engine::Ref<MiniGame>> miniGames;
 
-  /// Instantiates miniGames[index] under this object; an index outside the list creates nothing.
+  /// Instantiates miniGames[index] under this object, keeping the template's local placement,
+  /// hooks the controller's handlers to it, raises OnMiniGameCreated and makes it the active one.
+  /// A previous active mini-game stays. An index outside the list creates and raises nothing.
   void CreateMiniGame(int index);
-  /// Destroys the active mini-game's component (the reference is kept, and reads empty after).
+  /// Destroys the active mini-game's object, at the end of the frame (the reference is kept and
+  /// reads empty after). Earlier mini-games are left alone.
   void DestroyMiniGame();
+  /// The mini-game created last, or nullptr once it is destroyed. Valid for the current frame.
   MiniGame* activeMiniGame() const { return _activeMiniGame.Get(); }
 
   template <class V>

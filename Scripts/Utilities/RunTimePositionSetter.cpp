@@ -1,0 +1,17 @@
+#include "Scripts/Utilities/RunTimePositionSetter.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+
+namespace {
+const bool kRegistered = engine::ComponentRegistry::Register<RunTimePositionSetter>("RunTimePositionSetter");
+}  // namespace
+
+void RunTimePositionSetter::Awake() {
+  localPos = transform().localPosition();
+  transform().SetLocalPosition(engine::Vec3(0.0f));
+}
+
+void RunTimePositionSetter::Start() {
+  transform().SetLocalPosition(localPos);
+}
