@@ -6,9 +6,11 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
+#include "engine/data/ComponentFormats.h"
+
+CHARGELOT_COMPONENT(AccuracyWidget, "AccuracyWidget");
 
 namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<AccuracyWidget>("AccuracyWidget");
 
 constexpr float kRestoreSeconds = 1.0f;   // real time from the stop to full speed and hidden
 constexpr float kPerfectDegrees = 15.0f;  // up to this far from upright: 3

@@ -7,10 +7,9 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
+#include "engine/data/ComponentFormats.h"
 
-namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<AutoAnimation>("AutoAnimation");
-}  // namespace
+CHARGELOT_COMPONENT(AutoAnimation, "AutoAnimation");
 
 void AutoAnimation::OnValidate() {
   speed = std::max(speed, 0.0f);

@@ -2,10 +2,9 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/data/ComponentFormats.h"
 
-namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<RunTimePositionSetter>("RunTimePositionSetter");
-}  // namespace
+CHARGELOT_COMPONENT(RunTimePositionSetter, "RunTimePositionSetter");
 
 void RunTimePositionSetter::Awake() {
   localPos = transform().localPosition();

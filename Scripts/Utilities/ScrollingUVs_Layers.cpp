@@ -4,10 +4,9 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/render/Shader.h"
+#include "engine/data/ComponentFormats.h"
 
-namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<ScrollingUVs_Layers>("ScrollingUVs_Layers");
-}  // namespace
+CHARGELOT_COMPONENT(ScrollingUVs_Layers, "ScrollingUVs_Layers");
 
 void ScrollingUVs_Layers::Start() {
   _renderer = GetComponent<engine::Renderer>();
