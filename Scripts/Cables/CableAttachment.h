@@ -47,7 +47,9 @@ class CableAttachment : public engine::Component {
   int currentAttachmentCount = 0;
   /// The part of the box that shows the cable colour ("_Color" of its own material); may be empty.
   engine::Ref<engine::Renderer> attachmentRenderer;
+  /// Body material while the box is complete (shared asset).
   std::shared_ptr<engine::Material> onMaterial;
+  /// Body material otherwise (shared asset).
   std::shared_ptr<engine::Material> offMaterial;
   /// "_Color" of attachmentRenderer's shared material when the box woke.
   engine::Rgba startColor{};
