@@ -10,6 +10,12 @@
 
 CHARGELOT_COMPONENT(CableEndPoint, "CableEndPoint");
 
+void CableEndPoint::Awake() {
+  // The authored active material is the level template's asset; a plug that glows before its
+  // first attachment (a colour box output) must not write into it, so it starts from its own copy.
+  if (_activeMat) _activeMat = std::make_shared<engine::Material>(*_activeMat);
+}
+
 void CableEndPoint::Start() {
   startPos = transform().position();
   if (engine::Renderer* r = _renderer.Get()) {

@@ -70,6 +70,7 @@ class CableEndPoint : public engine::Component {
   }
 
  protected:
+  void Awake() override;
   void Start() override;
 
  private:

@@ -186,3 +186,17 @@ TEST_F(AttachPointTest, ActiveMaterialIsCopiedPerAttachmentWithTheTimeAndTurnsFa
   ASSERT_NE(plug._activeMat, firstCopy);
   EXPECT_EQ(plug._activeMat->GetInt("isFast"), 1);  // carried over from the previous copy
 }
+
+TEST_F(AttachPointTest, AGlowBeforeTheFirstAttachmentLeavesTheTemplatesMaterialAlone) {
+  engine::GameObject& level = scene.CreateTemplate("level");
+  CableEndPoint& authored = MakePlug(scene, "output", {0.0f, 0.0f, 0.0f}, 3, ColorType::Red, &level.transform());
+  const auto asset = authored._activeMat;
+  engine::GameObject& first = scene.Instantiate(level);
+  engine::GameObject& second = scene.Instantiate(level);
+  CableEndPoint* a = first.GetComponentInChildren<CableEndPoint>();
+  CableEndPoint* b = second.GetComponentInChildren<CableEndPoint>();
+  a->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+  EXPECT_EQ(asset->GetColor("_EmissionColor"), engine::Rgba(0.0f, 0.0f, 0.0f, 0.5f));
+  EXPECT_EQ(b->_activeMat->GetColor("_EmissionColor"), engine::Rgba(0.0f, 0.0f, 0.0f, 0.5f));
+  EXPECT_FLOAT_EQ(a->_activeMat->GetColor("_EmissionColor").a, 1.5f);
+}

@@ -1,0 +1,7 @@
+#include "Scripts/Levels/FinishController.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/data/ComponentFormats.h"
+
+CHARGELOT_COMPONENT(FinishController, "FinishController");
+
