@@ -2,7 +2,7 @@
 //
 //   chargelot [--headless] [--frames N] [--seed S] [--dt SECONDS] [--scenario FILE]
 //   chargelot check-content [DIR]
-//   chargelot demo engine
+//   chargelot demo engine|accuracy|minigame
 //
 // Configuration options understood everywhere: --content DIR, --data-dir DIR, --probe-url URL,
 // --privacy-url URL, --network auto|reachable|unreachable.
@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "Scripts/Utilities/Demos/AccuracyDemo.h"
+#include "Scripts/Utilities/Demos/MiniGameDemo.h"
 #include "app/HeadlessDemo.h"
 #include "engine/data/CheckContent.h"
 #include "engine/data/ContentRoot.h"
@@ -27,7 +29,7 @@ void PrintUsage() {
   std::printf(
       "usage: chargelot [--headless] [--frames N] [--seed S] [--dt SECONDS] [--scenario FILE]\n"
       "       chargelot check-content [DIR]\n"
-      "       chargelot demo engine\n"
+      "       chargelot demo engine|accuracy|minigame\n"
       "  --headless        run the frame loop with no window, as fast as the machine allows\n"
       "  --frames N        frames to run headless (default 600)\n"
       "  --seed S          seed of the random source (default 1)\n"
@@ -106,7 +108,11 @@ int Run(const std::vector<std::string>& args) {
   if (command == "demo") {
     const std::string which = positional.empty() ? "" : positional[0];
     if (which == "engine") return chargelot::RunHeadlessDemo(options);
-    std::fprintf(stderr, "chargelot: demo needs one of: engine\n");
+    if (which == "accuracy" || which == "minigame") {
+      engine::Scene scene;
+      return which == "accuracy" ? Demos::RunAccuracyDemo(scene, std::cout) : Demos::RunMiniGameDemo(scene, std::cout);
+    }
+    std::fprintf(stderr, "chargelot: demo needs one of: engine, accuracy, minigame\n");
     return 2;
   }
   if (!command.empty()) {
