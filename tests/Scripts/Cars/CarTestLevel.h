@@ -71,7 +71,8 @@ inline CarController& MakeCarTemplate(engine::Scene& scene, const CarMaterials& 
 
   engine::MeshRenderer& body = Child(scene, root, "Body").AddComponent<engine::MeshRenderer>();
   body.SetSharedMaterial(materials.body);
-  engine::MeshRenderer& indicator = Child(scene, root, "Indicator", {0.0f, 1.0f, 0.0f}).AddComponent<engine::MeshRenderer>();
+  engine::MeshRenderer& indicator =
+      Child(scene, root, "Indicator", {0.0f, 1.0f, 0.0f}).AddComponent<engine::MeshRenderer>();
   indicator.SetSharedMaterial(materials.indicator);
   engine::GameObject& display = Child(scene, root, "ChargeDisplay", {0.0f, 2.0f, 0.0f});
 
@@ -98,8 +99,8 @@ inline CarController& MakeCarTemplate(engine::Scene& scene, const CarMaterials& 
   car.attachPoint = &socket;
   car.timer = &timer;
   car.canvas = &canvas;
-  car.gradient.SetKeys({{engine::Rgba(0.0f, 1.0f, 0.0f, 1.0f), 1.0f}, {engine::Rgba(1.0f, 0.0f, 0.0f, 1.0f), 0.0f}},
-                       {});
+  car.gradient.SetKeys(
+      {{engine::Rgba(0.0f, 1.0f, 0.0f, 1.0f), 1.0f}, {engine::Rgba(1.0f, 0.0f, 0.0f, 1.0f), 0.0f}}, {});
   car.explode = &explosion;
   car.burnMat = materials.burn;
   car.renderer = &body;
@@ -112,7 +113,8 @@ inline CarController& MakeCarTemplate(engine::Scene& scene, const CarMaterials& 
   return car;
 }
 
-inline engine::GameObject& MakeLevelTemplate(engine::Scene& scene, const LevelSpec& spec, CarController& carTemplate) {
+inline engine::GameObject& MakeLevelTemplate(engine::Scene& scene, const LevelSpec& spec,
+                                             CarController& carTemplate) {
   engine::GameObject& root = scene.CreateTemplate("Level");
   LevelManager& level = root.AddComponent<LevelManager>();
   level.levelType = spec.levelType;
