@@ -57,10 +57,10 @@ class FirstLeg : public CarControllerTest, public ::testing::WithParamInterface<
 // then turns away from the lot for 0.25 s and backs in over 1.5 s.
 TEST_P(FirstLeg, RunsAlongTheWorldAxisTheLotsFacingPicks) {
   const LegCase& c = GetParam();
-  LevelSpec spec;
-  spec.lots = {{{0.0f, 0.0f, 0.0f}, c.lotYaw}};
-  spec.spawn = c.spawn;
-  Build(spec);
+  LevelLayout layout;
+  layout.lots = {{{0.0f, 0.0f, 0.0f}, c.lotYaw}};
+  layout.spawn = c.spawn;
+  Build(layout);
   StartGameplay();
   CarController& car = *Cars().at(0);
   Frame();  // the car's first frame: the leg starts
@@ -176,9 +176,9 @@ class OverVolt : public CarControllerTest, public ::testing::WithParamInterface<
 
 TEST_P(OverVolt, StillWrongTwoSecondsLaterExplodesInLevelsThatSaySo) {
   const OverVoltCase& c = GetParam();
-  LevelSpec spec;
-  spec.isCarDestroyed = c.isCarDestroyed;
-  Build(spec);
+  LevelLayout layout;
+  layout.isCarDestroyed = c.isCarDestroyed;
+  Build(layout);
   CarController& car = ParkFirstCar();
   CableEndPoint& plug = Plug(9);
   PlugIn(plug, car);
@@ -217,9 +217,9 @@ class ColourLevel : public CarControllerTest, public ::testing::WithParamInterfa
 
 TEST_P(ColourLevel, ShowsTheSwatchAndFillsTheBodyWhileCharging) {
   const ColourCase& c = GetParam();
-  LevelSpec spec;
-  spec.levelType = c.levelType;
-  Build(spec);
+  LevelLayout layout;
+  layout.levelType = c.levelType;
+  Build(layout);
   CarController& car = ParkFirstCar();
   EXPECT_EQ(car.levelType(), c.levelType);
   EXPECT_EQ(car.colorPicker->gameObject().activeSelf(), c.swatch);
@@ -254,10 +254,10 @@ INSTANTIATE_TEST_SUITE_P(
 // Back to the menu in the middle of a charge, with an explosion check still pending: the level
 // is destroyed and rebuilt, and nothing of the old car runs afterwards.
 TEST_F(CarControllerTest, NothingRunsAfterTheLevelIsDestroyedMidCharge) {
-  LevelSpec spec;
-  spec.levelType = LevelManager::LevelType::ColorFill;
-  spec.isCarDestroyed = true;
-  Build(spec);
+  LevelLayout layout;
+  layout.levelType = LevelManager::LevelType::ColorFill;
+  layout.isCarDestroyed = true;
+  Build(layout);
   CarController& car = ParkFirstCar();
   CableEndPoint& plug = Plug(9);
   PlugIn(plug, car);
@@ -281,11 +281,11 @@ TEST_F(CarControllerTest, NothingRunsAfterTheLevelIsDestroyedMidCharge) {
 // A burned car must never report: otherwise, once every other car has left, its expired
 // countdown would complete the count and turn the failure screen into a win.
 TEST_F(CarControllerTest, LostLevelStaysLostWhileTheOtherCarsLeave) {
-  LevelSpec spec;
-  spec.isCarDestroyed = true;
-  spec.lots = {{{0.0f, 0.0f, 0.0f}}, {{10.0f, 0.0f, 0.0f}}};
-  spec.volts = {6, 6};
-  Build(spec);
+  LevelLayout layout;
+  layout.isCarDestroyed = true;
+  layout.lots = {{{0.0f, 0.0f, 0.0f}}, {{10.0f, 0.0f, 0.0f}}};
+  layout.volts = {6, 6};
+  Build(layout);
   CarController& burned = ParkFirstCar();
   CableEndPoint& plug = Plug(9);
   PlugIn(plug, burned);

@@ -47,14 +47,14 @@ TEST_F(CarStageControllerTest, LotsGoOutInListOrderAndAnAuthoredFullLotNever) {
 
 // With no free lot, a car waits where it appeared and takes the first lot that frees.
 TEST_F(CarStageControllerTest, CarWithNoFreeLotWaitsAtItsSpawnPointUntilOneFrees) {
-  LevelSpec spec;
-  spec.lots = {{{0.0f, 0.0f, 0.0f}, 0.0f, true}};
-  Build(spec);
+  LevelLayout layout;
+  layout.lots = {{{0.0f, 0.0f, 0.0f}, 0.0f, true}};
+  Build(layout);
   StartGameplay();
   Seconds(5.0f);
   ASSERT_EQ(Cars().size(), 1u);
   CarController& car = *Cars()[0];
-  EXPECT_EQ(car.transform().position(), spec.spawn);
+  EXPECT_EQ(car.transform().position(), layout.spawn);
   EXPECT_FALSE(car.carLot());
   EXPECT_FALSE(car.canvas->activeSelf());
 
@@ -71,9 +71,9 @@ TEST_F(CarStageControllerTest, CarWithNoFreeLotWaitsAtItsSpawnPointUntilOneFrees
 class OneLotThreeTargets : public CarStageControllerTest, public ::testing::WithParamInterface<uint64_t> {};
 
 TEST_P(OneLotThreeTargets, EachLaterCarIsCreatedAfterTheLotWasFreed) {
-  LevelSpec spec;
-  spec.volts = {6, 6, 6};
-  Build(spec, GetParam());
+  LevelLayout layout;
+  layout.volts = {6, 6, 6};
+  Build(layout, GetParam());
   CableEndPoint& plug = cabletest::MakePlug(scene, "plug", {40.0f, 0.0f, 40.0f}, 6);
   Frame();
   StartGameplay();
@@ -108,10 +108,10 @@ INSTANTIATE_TEST_SUITE_P(Seeds, OneLotThreeTargets, ::testing::Values(1u, 2u, 3u
 // Three cars, two lots: the middle car is never plugged and times out last; its report still
 // completes the count. The saved level advances at once, the success state 2 s later.
 TEST_F(CarStageControllerTest, ChargedAndTimedOutCarsCountAlikeTowardsTheWin) {
-  LevelSpec spec;
-  spec.lots = {{{0.0f, 0.0f, 0.0f}}, {{10.0f, 0.0f, 0.0f}}};
-  spec.volts = {6, 5, 6};
-  Build(spec);
+  LevelLayout layout;
+  layout.lots = {{{0.0f, 0.0f, 0.0f}}, {{10.0f, 0.0f, 0.0f}}};
+  layout.volts = {6, 5, 6};
+  Build(layout);
   CableEndPoint& plug = cabletest::MakePlug(scene, "plug", {40.0f, 0.0f, 40.0f}, 6);
   Frame();
   StartGameplay();

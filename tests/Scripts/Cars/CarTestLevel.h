@@ -34,16 +34,16 @@ using cabletest::kFrame;
 using engine::Vec3;
 
 /// One charging lot: where it is, which way it faces (degrees about Y) and whether it starts full.
-struct LotSpec {
+struct LotLayout {
   Vec3 position{0.0f};
   float yaw = 0.0f;
   bool isFull = false;
 };
 
-struct LevelSpec {
+struct LevelLayout {
   LevelManager::LevelType levelType = LevelManager::LevelType::Default;
   bool isCarDestroyed = false;
-  std::vector<LotSpec> lots{LotSpec{}};
+  std::vector<LotLayout> lots{LotLayout{}};
   std::vector<int> volts{6};
   // 12 units along X to the first lot's line: a one-second first leg.
   Vec3 spawn{-12.0f, 0.0f, -6.0f};
@@ -113,25 +113,25 @@ inline CarController& MakeCarTemplate(engine::Scene& scene, const CarMaterials& 
   return car;
 }
 
-inline engine::GameObject& MakeLevelTemplate(engine::Scene& scene, const LevelSpec& spec,
+inline engine::GameObject& MakeLevelTemplate(engine::Scene& scene, const LevelLayout& layout,
                                              CarController& carTemplate) {
   engine::GameObject& root = scene.CreateTemplate("Level");
   LevelManager& level = root.AddComponent<LevelManager>();
-  level.levelType = spec.levelType;
-  level.isCarDestroyed = spec.isCarDestroyed;
+  level.levelType = layout.levelType;
+  level.isCarDestroyed = layout.isCarDestroyed;
 
   engine::GameObject& stageObject = Child(scene, root, "Cars");
   CarStageController& stage = stageObject.AddComponent<CarStageController>();
-  for (size_t i = 0; i < spec.lots.size(); ++i) {
-    engine::GameObject& lot = Child(scene, stageObject, "Lot " + std::to_string(i), spec.lots[i].position);
-    lot.transform().SetLocalEulerAngles({0.0f, spec.lots[i].yaw, 0.0f});
-    stage.carLots.push_back({&lot.transform(), spec.lots[i].isFull});
+  for (size_t i = 0; i < layout.lots.size(); ++i) {
+    engine::GameObject& lot = Child(scene, stageObject, "Lot " + std::to_string(i), layout.lots[i].position);
+    lot.transform().SetLocalEulerAngles({0.0f, layout.lots[i].yaw, 0.0f});
+    stage.carLots.push_back({&lot.transform(), layout.lots[i].isFull});
   }
   stage.carTemplates.push_back(&carTemplate);
-  stage.carSpawnPositions.push_back(&Child(scene, stageObject, "Spawn", spec.spawn).transform());
-  engine::GameObject& finish = Child(scene, stageObject, "Finish", spec.finish);
+  stage.carSpawnPositions.push_back(&Child(scene, stageObject, "Spawn", layout.spawn).transform());
+  engine::GameObject& finish = Child(scene, stageObject, "Finish", layout.finish);
   stage.carFinishPositions.push_back(&finish.transform());
-  for (int volt : spec.volts) stage.targetVolts.push_back({volt, {}});
+  for (int volt : layout.volts) stage.targetVolts.push_back({volt, {}});
   return root;
 }
 
@@ -147,10 +147,10 @@ class CarLevelTest : public ::testing::Test {
 
   /// Builds the shell and the level, opens the menu (the level is instantiated) and runs the
   /// frame in which the level starts. Gameplay has not started yet.
-  void Build(const LevelSpec& spec, uint64_t seed = 7) {
+  void Build(const LevelLayout& layout, uint64_t seed = 7) {
     engine::Random::InitState(seed);
     CarController& carTemplate = MakeCarTemplate(scene, materials);
-    engine::GameObject& levelTemplate = MakeLevelTemplate(scene, spec, carTemplate);
+    engine::GameObject& levelTemplate = MakeLevelTemplate(scene, layout, carTemplate);
 
     engine::GameObject& game = scene.CreateGameObject("Game");
     GameplayController& gc = Child(scene, game, "Gameplay").AddComponent<GameplayController>();
