@@ -20,16 +20,18 @@ struct EventLog {
   std::vector<std::string> lines;
   void Watch(AttachPoint& socket, CableEndPoint& plug) {
     socket.onAttached.Subscribe([this, &socket, &plug] {
-      lines.push_back("onAttached volt=" + std::to_string(socket.cableEndPoint->volt) +
-                      " isAttached=" + std::to_string(plug.isAttached) + " isEmpty=" + std::to_string(socket.isEmpty));
+      lines.push_back("onAttached volt=" + std::to_string(socket.cableEndPoint->volt) + " isAttached=" +
+                      std::to_string(plug.isAttached) + " isEmpty=" + std::to_string(socket.isEmpty));
     });
     socket.onRemoved.Subscribe([this, &socket, &plug] {
-      lines.push_back("onRemoved empty=" + std::to_string(!socket.cableEndPoint) +
-                      " isEmpty=" + std::to_string(socket.isEmpty) + " isAttached=" + std::to_string(plug.isAttached));
+      lines.push_back("onRemoved empty=" + std::to_string(!socket.cableEndPoint) + " isEmpty=" +
+                      std::to_string(socket.isEmpty) + " isAttached=" + std::to_string(plug.isAttached));
     });
-    socket.onVoltChanged.Subscribe([this](int v) { lines.push_back("socket.onVoltChanged " + std::to_string(v)); });
+    socket.onVoltChanged.Subscribe(
+        [this](int v) { lines.push_back("socket.onVoltChanged " + std::to_string(v)); });
     plug.onMoveStateChanged.Subscribe([this, &plug](bool moving) {
-      lines.push_back("onMoveStateChanged " + std::to_string(moving) + " canMove=" + std::to_string(plug.canMove) +
+      lines.push_back("onMoveStateChanged " + std::to_string(moving) +
+                      " canMove=" + std::to_string(plug.canMove) +
                       " t=" + engine::ToString(static_cast<float>(engine::Time::Seconds())));
     });
   }
@@ -52,7 +54,7 @@ TEST_F(AttachPointTest, ClaimAttachStepAndRemovalFireInOrderWithThePlugStateOfEa
   EXPECT_EQ(plug.startPos, Vec3(5.0f, 0.0f, 0.0f));
 
   plug.transform().SetPosition({0.2f, 0.0f, 0.0f});  // into the trigger volume
-  Frames(scene, 1);  // the physics pass of this frame sees the contact
+  Frames(scene, 1);                                  // the physics pass of this frame sees the contact
   EXPECT_EQ(log.lines, (std::vector<std::string>{"onAttached volt=6 isAttached=0 isEmpty=0"}));
   EXPECT_TRUE(plug.isAttached);
   EXPECT_TRUE(plug.IsSettling());
