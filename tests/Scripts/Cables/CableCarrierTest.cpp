@@ -58,11 +58,12 @@ TEST_F(CableCarrierTest, KeepsTheStartingProportionInStepsOfMoreThanOneTenth) {
   MakeCable(2.0f, 3.0f);
   EXPECT_FLOAT_EQ(rope->restLength(), 3.0f);
   const Move moves[] = {
-      {3.0f, 4.5f},                    // one unit further
-      {3.1f, 4.5f},  {2.9f, 4.5f},     // within 0.1 of the last change
-      {3.05f, 4.5f}, {3.15f, 4.725f},  // creeping: measured from the last change
-      {2.0f, 3.0f},                    // back at the start, the starting length
-      {1.95f, 3.0f}, {1.0f, 1.5f},    {0.5f, 0.75f},
+      {3.0f, 4.5f},                                  // one unit further
+      {3.1f, 4.5f},  {2.9f, 4.5f},                   // within 0.1 of the last change
+      {3.05f, 4.5f}, {3.15f, 4.725f},                // creeping: measured from the last change
+      {2.0f, 3.0f},                                  // back at the start, the starting length
+      {1.95f, 3.0f}, {1.0f, 1.5f},    {1.1f, 1.5f},  // in floats 1.1 - 1.0 is a hair over 0.1: still one step
+      {0.5f, 0.75f},
   };
   for (const Move& m : moves) {
     SCOPED_TRACE(m.distance);

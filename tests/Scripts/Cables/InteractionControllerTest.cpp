@@ -198,3 +198,38 @@ TEST_F(InteractionControllerTest, GroundMissCountsAsTheWorldOrigin) {
   Slide(ScreenOf({-6.0f, 0.0f, 0.0f}));  // off the ground again: back by the last ground point
   ExpectAt(plug, {-4.0f, kPlugHeight, -2.0f});
 }
+
+TEST_F(InteractionControllerTest, PlugCaughtOnItsWayHomeStaysWithTheFinger) {
+  CableEndPoint& plug = MakeDraggablePlug(scene, "plug", {-2.0f, kPlugHeight, 0.0f}, 3);
+  Frames(scene, 1);
+  DragPlugTo(plug, {2.0f, kPlugHeight, 4.0f});
+  Frames(scene, 10);  // a third of the way home
+  PressOn(plug);
+  ASSERT_TRUE(controller->HasObject());
+  SlidePlugTo(plug, {3.0f, kPlugHeight, 1.0f});
+  Frames(scene, 30);
+  ExpectAt(plug, {3.0f, kPlugHeight, 1.0f});
+}
+
+// Every plug the controller held keeps reporting to it. A plug that a socket catches on its way
+// home settles there while another plug is held: the held one stays in the finger.
+TEST_F(InteractionControllerTest, AnotherPlugSettlingDoesNotDropTheHeldOne) {
+  AttachPoint& socket = MakeSocket(scene, "socket on the way home", {0.0f, 0.0f, 2.0f});
+  CableEndPoint& wanderer = MakeDraggablePlug(scene, "wanderer", {-2.0f, kPlugHeight, 0.0f}, 3);
+  CableEndPoint& held = MakeDraggablePlug(scene, "held", {3.0f, kPlugHeight, -2.0f}, 4);
+  Frames(scene, 1);
+  PressOn(wanderer);  // round the socket, to a place whose way home lies through it
+  SlidePlugTo(wanderer, {-2.0f, kPlugHeight, 4.0f});
+  SlidePlugTo(wanderer, {2.0f, kPlugHeight, 4.0f});
+  Lift();
+  ASSERT_FALSE(wanderer.isAttached);
+  PressOn(held);
+  Frames(scene, 40);
+  ASSERT_EQ(wanderer.attached.Get(), &socket);
+  EXPECT_TRUE(controller->HasObject());
+  SlidePlugTo(held, {-3.0f, kPlugHeight, 3.0f});
+  ExpectAt(held, {-3.0f, kPlugHeight, 3.0f});
+  Lift();
+  Frames(scene, 30);
+  ExpectAt(held, {3.0f, kPlugHeight, -2.0f});
+}
