@@ -4,9 +4,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/data/ComponentFormats.h"
+
+CHARGELOT_COMPONENT(CableCarrier, "CableCarrier");
 
 namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<CableCarrier>("CableCarrier");
 
 // The rope is asked for a new length only after the end moved more than this, world units.
 constexpr float kLengthStep = 0.1f;

@@ -8,9 +8,11 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/data/ComponentFormats.h"
+
+CHARGELOT_COMPONENT(HandController, "HandController");
 
 namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<HandController>("HandController");
 
 void Show(const engine::Ref<engine::Image>& image, bool shown) {
   if (engine::Image* i = image.Get()) i->SetEnabled(shown);

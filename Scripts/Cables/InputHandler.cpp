@@ -4,9 +4,11 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/Touch.h"
+#include "engine/data/ComponentFormats.h"
+
+CHARGELOT_COMPONENT(InputHandler, "InputHandler");
 
 namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<InputHandler>("InputHandler");
 
 engine::TouchPhase FirstPhase() {
   return engine::Input::GetTouch(0).phase;

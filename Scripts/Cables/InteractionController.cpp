@@ -8,9 +8,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
+#include "engine/data/ComponentFormats.h"
+
+CHARGELOT_COMPONENT(InteractionController, "InteractionController");
 
 namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<InteractionController>("InteractionController");
 
 constexpr float kPickDistance = 100.0f;     // world units
 constexpr float kGroundDistance = 1000.0f;  // world units

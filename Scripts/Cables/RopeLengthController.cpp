@@ -5,10 +5,9 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/data/ComponentFormats.h"
 
-namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<RopeLengthController>("RopeLengthController");
-}  // namespace
+CHARGELOT_COMPONENT(RopeLengthController, "RopeLengthController");
 
 void RopeLengthController::Start() {
   cursor = GetComponentInChildren<engine::RopeCursor>();

@@ -1,14 +1,6 @@
 // Two sources' cables carried into a combiner box's inputs, and the box's output carried on into
 // a charger, entirely through presses, slides and lifts of the finger at screen points.
-//
-// The combiner box, the sources and the chargers are built on another branch. Once they are in,
-// switch this on (change the 0 below to 1, or build with -DCHARGELOT_BOX_DRAG_FLOW=1) and keep it
-// on; the fields set here are the authored fields those components declare.
-#ifndef CHARGELOT_BOX_DRAG_FLOW
-#define CHARGELOT_BOX_DRAG_FLOW 0
-#endif
 
-#if CHARGELOT_BOX_DRAG_FLOW
 
 #include <gtest/gtest.h>
 
@@ -101,4 +93,3 @@ TEST_F(BoxDragFlowTest, SourcesIntoABoxAndTheBoxIntoAChargerThroughTheFinger) {
   EXPECT_TRUE(Logged(log, 2)) << "and now 5 - 3:\n" << log.Text();
 }
 
-#endif  // CHARGELOT_BOX_DRAG_FLOW
