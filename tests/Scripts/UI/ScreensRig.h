@@ -102,6 +102,8 @@ struct ScreensRig {
   struct Options {
     std::vector<UI::PanelTransition> fadePairs;
     UI::Panels::FadePanel::FadeType fadeType = UI::Panels::FadePanel::FadeType::VerticalFade;
+    /// Panels authored visible and accepting input, to see the router hide them.
+    bool panelsAuthoredShown = false;
     int coinPoolSize = 3;
     Vec3 coinScale{2.0f};
   };
@@ -189,9 +191,9 @@ struct ScreensRig {
   P* MakePanel(const char* name, engine::Transform& parent, const RectSpec& spec = kFullScreen) {
     engine::GameObject& go = Ui(name, parent, spec);
     engine::CanvasGroup& group = go.AddComponent<engine::CanvasGroup>();
-    group.alpha = 0.0f;
-    group.interactable = false;
-    group.blocksRaycasts = false;
+    group.alpha = _authoredShown ? 1.0f : 0.0f;
+    group.interactable = _authoredShown;
+    group.blocksRaycasts = _authoredShown;
     go.AddComponent<engine::Image>();
     P* panel = &go.AddComponent<P>();
     panel->OnPanelShown.Subscribe([this, label = std::string(name)] { log.Add("show " + label); });
@@ -226,6 +228,7 @@ struct ScreensRig {
   }
 
   void BuildScreens(const Options& options) {
+    _authoredShown = options.panelsAuthoredShown;
     engine::GameObject& root = scene.CreateGameObject("UI");
     root.SetActive(false);
     engine::GameObject& canvasObject = scene.CreateGameObject("Canvas", &root.transform());
@@ -294,10 +297,13 @@ struct ScreensRig {
     root.SetActive(true);
   }
 
+  bool _authoredShown = false;
+
   void BuildCurrency(engine::Transform& canvas, const Options& options) {
     // A strip along the top with no background, so it never stops a touch meant for a screen.
     engine::GameObject& panelObject = Ui("CurrencyPanel", canvas, {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -50.0f}, {0.0f, 100.0f}});
-    panelObject.AddComponent<engine::CanvasGroup>();
+    engine::CanvasGroup& group = panelObject.AddComponent<engine::CanvasGroup>();
+    group.alpha = options.panelsAuthoredShown ? 1.0f : 0.0f;
     currency = &panelObject.AddComponent<UI::CurrencyPanel>();
     currency->OnPanelShown.Subscribe([this] { log.Add("show CurrencyPanel"); });
     currency->OnPanelHidden.Subscribe([this] { log.Add("hide CurrencyPanel"); });
