@@ -30,14 +30,17 @@ engine::Camera* FindWorldCamera() {
 
 namespace UI {
 
-void CurrencyController::Start() { Init(); }
+void CurrencyController::Start() {
+  Init();
+}
 
 void CurrencyController::Init() {
   if (_loaded) return;
   _canvas = GetComponentInParent<engine::Canvas>(true);
   _rectTransform = GetComponent<engine::RectTransform>();
   _camera = FindWorldCamera();
-  if (!_camera) engine::Log::Error(name() + ": CurrencyController found no world camera; coins start at the counter");
+  if (!_camera)
+    engine::Log::Error(name() + ": CurrencyController found no world camera; coins start at the counter");
   _currencyAmount = engine::KeyValueStore::Default().GetInt(moneyKey, 0);
   _loaded = true;
   UpdateMoneyText();
@@ -66,8 +69,8 @@ engine::Vec2 CurrencyController::ToLocalPoint(const engine::Vec3& worldPosition)
   engine::Canvas* canvas = _canvas.Get();
   const engine::CanvasCamera* canvasCamera = canvas ? canvas->rootCanvas().eventCamera() : nullptr;
   engine::Vec2 local(0.0f);
-  if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, engine::Vec2(screen), canvasCamera,
-                                                                       local))
+  if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, engine::Vec2(screen),
+                                                                        canvasCamera, local))
     return engine::Vec2(0.0f);
   return local;
 }

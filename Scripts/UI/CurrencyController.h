@@ -66,7 +66,7 @@ class CurrencyController : public engine::Component {
   engine::Ref<engine::Camera> _camera;
   int _currencyAmount = 0;
   engine::Ref<engine::RectTransform> _rectTransform;
-  bool _loaded = false;   // the stored amount has been read: only then is it written back
+  bool _loaded = false;    // the stored amount has been read: only then is it written back
   int _coinsInFlight = 0;  // launched, not landed yet
 };
 

@@ -32,7 +32,8 @@ void Money3D::StartAnimation(const engine::Vec3& startPosition, const engine::Ve
 
   engine::SequenceHandle flight = engine::Tween::Sequence();
   flight.AppendInterval(index * kStartStagger)
-      .Append(engine::Tween::MoveLocal(t, startPosition + up * distance, spawnDuration).SetEase(engine::Ease::OutCirc))
+      .Append(engine::Tween::MoveLocal(t, startPosition + up * distance, spawnDuration)
+                  .SetEase(engine::Ease::OutCirc))
       .Join(engine::Tween::Scale(t, normalScale, scaleDuration))
       .AppendInterval(index * kFlyStagger)
       .Append(engine::Tween::MoveLocal(t, endPosition, UIMoveDuration).SetEase(engine::Ease::InBack))

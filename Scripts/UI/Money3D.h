@@ -19,8 +19,8 @@ class Money3D : public engine::Component {
   /// a flight to `endPosition` over UIMoveDuration (InBack) shrinking to a fifth of that scale.
   /// The whole flight starts i x 0.01 s late. `completeCallback` runs when the coin lands; the
   /// flight dies with the coin.
-  void StartAnimation(const engine::Vec3& startPosition, const engine::Vec3& endPosition, int i, float spawnRange,
-                      float spawnDuration, float scaleDuration, float UIMoveDuration,
+  void StartAnimation(const engine::Vec3& startPosition, const engine::Vec3& endPosition, int i,
+                      float spawnRange, float spawnDuration, float scaleDuration, float UIMoveDuration,
                       std::function<void()> completeCallback);
 
   template <class V>

@@ -58,11 +58,12 @@ class GenericPool : public engine::Component {
     T* copy = GetObjectFromPool();
     if (!copy) return nullptr;
     const engine::Ref<T> handed(copy);
-    engine::Tween::DelayedCall(resendTime,
-                               [this, handed] {
-                                 if (T* c = handed.Get()) SendToPool(*c, false);
-                               },
-                               true)
+    engine::Tween::DelayedCall(
+        resendTime,
+        [this, handed] {
+          if (T* c = handed.Get()) SendToPool(*c, false);
+        },
+        true)
         .SetLink(*this);
     return copy;
   }

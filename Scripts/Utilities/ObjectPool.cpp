@@ -71,11 +71,12 @@ engine::GameObject* ObjectPool::GetObjectFromPool(float resendTime) {
   engine::GameObject* copy = GetObjectFromPool();
   if (!copy) return nullptr;
   const engine::Ref<engine::GameObject> handed(copy);
-  engine::Tween::DelayedCall(resendTime,
-                             [this, handed] {
-                               if (engine::GameObject* c = handed.Get()) SendToPool(*c, false);
-                             },
-                             true)
+  engine::Tween::DelayedCall(
+      resendTime,
+      [this, handed] {
+        if (engine::GameObject* c = handed.Get()) SendToPool(*c, false);
+      },
+      true)
       .SetLink(*this);
   return copy;
 }

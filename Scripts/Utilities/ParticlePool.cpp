@@ -66,10 +66,11 @@ void ParticlePool::PlayParticle(const engine::Vec3& position) {
   if (!effect) return;
   effect->transform().SetPosition(position);
   const engine::Ref<engine::ParticleSystem> handed(effect);
-  engine::Tween::DelayedCall(playSeconds,
-                             [this, handed] {
-                               if (engine::ParticleSystem* e = handed.Get()) SendToPool(*e, false);
-                             },
-                             true)
+  engine::Tween::DelayedCall(
+      playSeconds,
+      [this, handed] {
+        if (engine::ParticleSystem* e = handed.Get()) SendToPool(*e, false);
+      },
+      true)
       .SetLink(*this);
 }

@@ -11,7 +11,7 @@
 namespace {
 const bool kRegistered = engine::ComponentRegistry::Register<UI::Panels::FadePanel>("FadePanel");
 
-constexpr float kSlideOut = 780.0f;    // anchored x of each half when out of sight
+constexpr float kSlideOut = 780.0f;  // anchored x of each half when out of sight
 constexpr float kSlideSeconds = 0.25f;
 constexpr float kHoldSeconds = 0.15f;  // covered, after the closed callback
 constexpr float kGrownScale = 50.0f;
@@ -31,7 +31,9 @@ engine::TweenHandle SlideTo(engine::RectTransform& rect, const engine::Vec2& end
 
 namespace UI::Panels {
 
-void FadePanel::Awake() { _canvasGroup = &canvasGroup(); }
+void FadePanel::Awake() {
+  _canvasGroup = &canvasGroup();
+}
 
 engine::CanvasGroup& FadePanel::canvasGroup() {
   if (engine::CanvasGroup* cached = _canvasGroup.Get()) return *cached;
@@ -47,7 +49,8 @@ void FadePanel::SetCanvas(bool open) {
   group.blocksRaycasts = open;
 }
 
-void FadePanel::PlayFadeAnimation(std::function<void()> onClosedCallback, std::function<void()> onFinishCallBack) {
+void FadePanel::PlayFadeAnimation(std::function<void()> onClosedCallback,
+                                  std::function<void()> onFinishCallBack) {
   SetCanvas(true);
   ++_runningCount;
   switch (fadeType) {
@@ -76,7 +79,8 @@ void FadePanel::FinishRun(const std::function<void()>& onFinishCallBack) {
   if (_runningCount == 0) SetCanvas(false);
 }
 
-void FadePanel::FadePanelVersion2(std::function<void()> onClosedCallback, std::function<void()> onFinishCallBack) {
+void FadePanel::FadePanelVersion2(std::function<void()> onClosedCallback,
+                                  std::function<void()> onFinishCallBack) {
   engine::Image* image = fullImage.Get();
   if (!image) {
     engine::Log::Error(name() + ": FadePanel.fullImage is not set; cutting without a curtain");
@@ -100,7 +104,8 @@ void FadePanel::FadePanelVersion2(std::function<void()> onClosedCallback, std::f
       });
 }
 
-void FadePanel::FadePanelVersion1(std::function<void()> onClosedCallback, std::function<void()> onFinishCallBack) {
+void FadePanel::FadePanelVersion1(std::function<void()> onClosedCallback,
+                                  std::function<void()> onFinishCallBack) {
   engine::RectTransform* leftRect = left.Get();
   engine::RectTransform* rightRect = right.Get();
   if (!leftRect || !rightRect) {

@@ -23,7 +23,9 @@ void MenuPanel::Awake() {
   }
 }
 
-void MenuPanel::OnShowPanel() { UIPanel::OnShowPanel(); }
+void MenuPanel::OnShowPanel() {
+  UIPanel::OnShowPanel();
+}
 
 void MenuPanel::TapToStart() {
   if (GameManager* manager = GameManager::Instance()) manager->CheckConnectionAndStartGameplay();

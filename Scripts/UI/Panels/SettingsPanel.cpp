@@ -25,8 +25,12 @@ void SettingsPanel::Awake() {
 }
 
 // The browser refuses anything but an http or https address and never goes through a shell.
-void SettingsPanel::OpenPrivacyPolicy() { engine::Browser::OpenUrl(engine::Config::Current().privacyPolicyUrl); }
+void SettingsPanel::OpenPrivacyPolicy() {
+  engine::Browser::OpenUrl(engine::Config::Current().privacyPolicyUrl);
+}
 
-void SettingsPanel::Back() { HidePanel(true); }
+void SettingsPanel::Back() {
+  HidePanel(true);
+}
 
 }  // namespace UI::Panels

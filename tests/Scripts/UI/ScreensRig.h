@@ -61,7 +61,9 @@ using engine::Vec3;
 
 constexpr float kFrame = 1.0f / 60.0f;
 /// Whole 1/60 s frames in `seconds`.
-inline int Frames(float seconds) { return static_cast<int>(seconds * 60.0f + 0.5f); }
+inline int Frames(float seconds) {
+  return static_cast<int>(seconds * 60.0f + 0.5f);
+}
 
 // Button centres, pixels.
 inline const Vec2 kTapToStart{270.0f, 480.0f};
@@ -82,7 +84,9 @@ inline const RectSpec kFullScreen{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0
 /// Records what happens in order; each line starts with the frame it happened in.
 struct EventLog {
   std::vector<std::string> lines;
-  void Add(const std::string& what) { lines.push_back("f" + std::to_string(engine::Time::FrameCount()) + " " + what); }
+  void Add(const std::string& what) {
+    lines.push_back("f" + std::to_string(engine::Time::FrameCount()) + " " + what);
+  }
 };
 
 /// Set by LevelProbe: the log that records each level built.
@@ -139,9 +143,8 @@ struct ScreensRig {
     g_levelLog = &log;
     BuildGame(options);
     // The test's own listeners come first, so they see each announcement before the router acts.
-    manager->OnGameStateChanged.Subscribe([this](GameState o, GameState n) {
-      log.Add("changed " + Name(o) + "->" + Name(n));
-    });
+    manager->OnGameStateChanged.Subscribe(
+        [this](GameState o, GameState n) { log.Add("changed " + Name(o) + "->" + Name(n)); });
     manager->OnGameStateFaded.Subscribe(
         [this](GameState n, const std::function<void()>&) { log.Add("faded ->" + Name(n)); });
     BuildScreens(options);
@@ -180,8 +183,8 @@ struct ScreensRig {
   }
   /// A button centred at `centre` pixels on a full-screen parent.
   /// A button centred at `centre` pixels; `origin` is where the parent's lower-left corner lies.
-  engine::Button* MakeButton(const char* name, engine::Transform& parent, const Vec2& centre, const Vec2& size,
-                             const Vec2& origin = Vec2(0.0f)) {
+  engine::Button* MakeButton(const char* name, engine::Transform& parent, const Vec2& centre,
+                             const Vec2& size, const Vec2& origin = Vec2(0.0f)) {
     engine::GameObject& go = Ui(name, parent, {{0.0f, 0.0f}, {0.0f, 0.0f}, centre - origin, size});
     go.AddComponent<engine::Image>();
     return &go.AddComponent<engine::Button>();
@@ -243,10 +246,11 @@ struct ScreensRig {
     menu->tapToStartButton = MakeButton("TapToStart", menu->transform(), kTapToStart, {300.0f, 120.0f});
     menu->settingsButton = MakeButton("Settings", menu->transform(), kSettings, {80.0f, 80.0f});
     // A box over the middle of the menu, covering the start button but not the settings button.
-    settings = MakePanel<UI::Panels::SettingsPanel>("SettingsPanel", menu->transform(),
-                                                    {{0.0f, 0.0f}, {0.0f, 0.0f}, {270.0f, 480.0f}, {400.0f, 500.0f}});
+    settings = MakePanel<UI::Panels::SettingsPanel>(
+        "SettingsPanel", menu->transform(), {{0.0f, 0.0f}, {0.0f, 0.0f}, {270.0f, 480.0f}, {400.0f, 500.0f}});
     const Vec2 box{70.0f, 230.0f};
-    settings->privacyPolicyButton = MakeButton("Privacy", settings->transform(), kPrivacy, {200.0f, 80.0f}, box);
+    settings->privacyPolicyButton =
+        MakeButton("Privacy", settings->transform(), kPrivacy, {200.0f, 80.0f}, box);
     settings->backButton = MakeButton("Back", settings->transform(), kBack, {200.0f, 80.0f}, box);
     menu->settingsPanel = settings;
 
@@ -254,8 +258,10 @@ struct ScreensRig {
 
     success = MakePanel<UI::Panels::FinishSuccessPanel>("FinishSuccessPanel", c);
     success->passButton = MakeButton("Pass", success->transform(), kPass, {300.0f, 120.0f});
-    confettiLeft = &scene.CreateGameObject("ConfettiLeft", &success->transform()).AddComponent<engine::ParticleSystem>();
-    confettiRight = &scene.CreateGameObject("ConfettiRight", &success->transform()).AddComponent<engine::ParticleSystem>();
+    confettiLeft =
+        &scene.CreateGameObject("ConfettiLeft", &success->transform()).AddComponent<engine::ParticleSystem>();
+    confettiRight = &scene.CreateGameObject("ConfettiRight", &success->transform())
+                         .AddComponent<engine::ParticleSystem>();
     for (engine::ParticleSystem* confetti : {confettiLeft, confettiRight}) {
       confetti->playOnAwake = false;
       confetti->loop = false;
@@ -278,7 +284,8 @@ struct ScreensRig {
     fail = MakePanel<UI::Panels::FinishFailPanel>("FinishFailPanel", c);
     fail->passButton = MakeButton("Pass", fail->transform(), kPass, {300.0f, 120.0f});
     noConnection = MakePanel<UI::Panels::NoConnectionPanel>("NoConnectionPanel", c);
-    noConnection->retryConnectionButton = MakeButton("Retry", noConnection->transform(), kPass, {300.0f, 120.0f});
+    noConnection->retryConnectionButton =
+        MakeButton("Retry", noConnection->transform(), kPass, {300.0f, 120.0f});
 
     BuildCurrency(c, options);
     BuildCurtain(root.transform(), options);
@@ -301,16 +308,19 @@ struct ScreensRig {
 
   void BuildCurrency(engine::Transform& canvas, const Options& options) {
     // A strip along the top with no background, so it never stops a touch meant for a screen.
-    engine::GameObject& panelObject = Ui("CurrencyPanel", canvas, {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -50.0f}, {0.0f, 100.0f}});
+    engine::GameObject& panelObject =
+        Ui("CurrencyPanel", canvas, {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -50.0f}, {0.0f, 100.0f}});
     engine::CanvasGroup& group = panelObject.AddComponent<engine::CanvasGroup>();
     group.alpha = options.panelsAuthoredShown ? 1.0f : 0.0f;
     currency = &panelObject.AddComponent<UI::CurrencyPanel>();
     currency->OnPanelShown.Subscribe([this] { log.Add("show CurrencyPanel"); });
     currency->OnPanelHidden.Subscribe([this] { log.Add("hide CurrencyPanel"); });
 
-    engine::GameObject& counterObject = Ui("Counter", panelObject.transform(), {{0.0f, 0.5f}, {0.0f, 0.5f}, {100.0f, 0.0f}, {160.0f, 60.0f}});
+    engine::GameObject& counterObject =
+        Ui("Counter", panelObject.transform(), {{0.0f, 0.5f}, {0.0f, 0.5f}, {100.0f, 0.0f}, {160.0f, 60.0f}});
     coinLabel = &Ui("Amount", counterObject.transform(), kFullScreen).AddComponent<engine::Text>();
-    engine::ParticleSystem& burst = scene.CreateGameObject("CoinBurst", &counterObject.transform()).AddComponent<engine::ParticleSystem>();
+    engine::ParticleSystem& burst = scene.CreateGameObject("CoinBurst", &counterObject.transform())
+                                        .AddComponent<engine::ParticleSystem>();
     burst.playOnAwake = false;
 
     coinTemplate = &scene.CreateTemplate("Coin");
@@ -373,8 +383,7 @@ class ScreensTest : public ::testing::Test {
     engine::Log::SetEcho(true);
   }
   void TearDown() override {
-    for (const engine::LogEntry& e : logged.Entries())
-      EXPECT_NE(e.level, engine::LogLevel::Error) << e.text;
+    for (const engine::LogEntry& e : logged.Entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.text;
   }
 
   engine::Log::Capture logged;

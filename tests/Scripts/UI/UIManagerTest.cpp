@@ -11,7 +11,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string At(int frame, const std::string& what) { return "f" + std::to_string(frame) + " " + what; }
+std::string At(int frame, const std::string& what) {
+  return "f" + std::to_string(frame) + " " + what;
+}
 
 // The loading screen is shown in frame 1 and asks for the menu 1.5 s later.
 const int kHandOver = 1 + Frames(1.5f);
@@ -25,10 +27,10 @@ TEST_F(UIManagerTest, AtCreationEveryStatePanelAndTheCounterAreHiddenOnce) {
   ScreensRig::Options options;
   options.panelsAuthoredShown = true;
   ScreensRig rig(scene, options);
-  EXPECT_EQ(rig.log.lines, (Lines{At(0, "hide IntroPanel"), At(0, "hide LoadingPanel"), At(0, "hide MenuPanel"),
-                                  At(0, "hide GameplayPanel"), At(0, "hide FinishSuccessPanel"),
-                                  At(0, "hide FinishFailPanel"), At(0, "hide NoConnectionPanel"),
-                                  At(0, "hide CurrencyPanel")}));
+  EXPECT_EQ(rig.log.lines, (Lines{At(0, "hide IntroPanel"), At(0, "hide LoadingPanel"),
+                                  At(0, "hide MenuPanel"), At(0, "hide GameplayPanel"),
+                                  At(0, "hide FinishSuccessPanel"), At(0, "hide FinishFailPanel"),
+                                  At(0, "hide NoConnectionPanel"), At(0, "hide CurrencyPanel")}));
   UIPanel* panels[] = {rig.intro,   rig.loading, rig.menu,         rig.gameplayPanel,
                        rig.success, rig.fail,    rig.noConnection, rig.currency};
   for (UIPanel* p : panels) {
@@ -112,9 +114,8 @@ TEST_F(UIManagerTest, ASecondFadingChangeDuringACurtainOpensItsOwnStateWhileAnno
                    At(firstClosed, "changed Loading->Gameplay"), At(firstClosed, "show CurrencyPanel"),
                    At(firstClosed, "hide LoadingPanel"), At(firstClosed, "show GameplayPanel"),
                    At(firstClosed, "level built"), At(firstClosed, "hide GameplayPanel"),
-                   At(firstClosed, "show MenuPanel"),
-                   At(secondClosed, "changed Menu->Gameplay"), At(secondClosed, "hide MenuPanel"),
-                   At(secondClosed, "show GameplayPanel")}));
+                   At(firstClosed, "show MenuPanel"), At(secondClosed, "changed Menu->Gameplay"),
+                   At(secondClosed, "hide MenuPanel"), At(secondClosed, "show GameplayPanel")}));
   EXPECT_EQ(rig.ShownPanels(), Lines{"GameplayPanel"});
 
   // The first run ends 0.5 s after it closed; the screen stays blocked until the second ends too.
