@@ -73,13 +73,13 @@ inline const Vec2 kBack{270.0f, 360.0f};
 inline const Vec2 kPass{270.0f, 150.0f};  // both result screens and the retry button
 
 /// Anchors, pivot, anchored position and size of a UI rectangle.
-struct RectSpec {
+struct RectLayout {
   Vec2 anchorMin{0.5f};
   Vec2 anchorMax{0.5f};
   Vec2 anchoredPosition{0.0f};
   Vec2 sizeDelta{100.0f};
 };
-inline const RectSpec kFullScreen{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
+inline const RectLayout kFullScreen{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
 
 /// Records what happens in order; each line starts with the frame it happened in.
 struct EventLog {
@@ -173,12 +173,12 @@ struct ScreensRig {
   }
 
  private:
-  engine::GameObject& Ui(const char* name, engine::Transform& parent, const RectSpec& spec) {
+  engine::GameObject& Ui(const char* name, engine::Transform& parent, const RectLayout& layout) {
     engine::GameObject& go = scene.CreateGameObject(name, &parent);
     engine::RectTransform& rt = go.AddComponent<engine::RectTransform>();
-    rt.SetAnchors(spec.anchorMin, spec.anchorMax);
-    rt.SetSizeDelta(spec.sizeDelta);
-    rt.SetAnchoredPosition(spec.anchoredPosition);
+    rt.SetAnchors(layout.anchorMin, layout.anchorMax);
+    rt.SetSizeDelta(layout.sizeDelta);
+    rt.SetAnchoredPosition(layout.anchoredPosition);
     return go;
   }
   /// A button centred at `centre` pixels on a full-screen parent.
@@ -191,8 +191,8 @@ struct ScreensRig {
   }
   /// A full-screen panel with a background that catches the pointer, authored hidden.
   template <class P>
-  P* MakePanel(const char* name, engine::Transform& parent, const RectSpec& spec = kFullScreen) {
-    engine::GameObject& go = Ui(name, parent, spec);
+  P* MakePanel(const char* name, engine::Transform& parent, const RectLayout& layout = kFullScreen) {
+    engine::GameObject& go = Ui(name, parent, layout);
     engine::CanvasGroup& group = go.AddComponent<engine::CanvasGroup>();
     group.alpha = _authoredShown ? 1.0f : 0.0f;
     group.interactable = _authoredShown;
