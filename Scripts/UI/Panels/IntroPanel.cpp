@@ -1,0 +1,21 @@
+#include "Scripts/UI/Panels/IntroPanel.h"
+
+#include "Scripts/Game/GameManager.h"
+#include "engine/core/Reflection.h"
+#include "engine/tween/Tween.h"
+
+namespace {
+const bool kRegistered = engine::ComponentRegistry::Register<UI::Panels::IntroPanel>("IntroPanel");
+}  // namespace
+
+namespace UI::Panels {
+
+void IntroPanel::OnShowPanel() {
+  UIPanel::OnShowPanel();
+  // Not cancelled by an early hide: the manager ignores a change to the state already current.
+  engine::Tween::DelayedCall(handOverDelay, [] {
+    if (GameManager* manager = GameManager::Instance()) manager->ShowLoading();
+  }).SetLink(*this);
+}
+
+}  // namespace UI::Panels
