@@ -14,9 +14,11 @@
 #include "engine/input/Input.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/data/ComponentFormats.h"
+
+CHARGELOT_COMPONENT(UI::CurrencyController, "CurrencyController");
 
 namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<UI::CurrencyController>("CurrencyController");
 
 // The output camera of the camera rig's brain, or nullptr.
 engine::Camera* FindWorldCamera() {

@@ -3,10 +3,9 @@
 #include "Scripts/UI/CurrencyController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/data/ComponentFormats.h"
 
-namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<UI::CurrencyPanel>("CurrencyPanel");
-}  // namespace
+CHARGELOT_COMPONENT(UI::CurrencyPanel, "CurrencyPanel");
 
 namespace UI {
 

@@ -5,9 +5,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
+#include "engine/data/ComponentFormats.h"
+
+CHARGELOT_COMPONENT(UI::Money3D, "Money3D");
 
 namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<UI::Money3D>("Money3D");
 
 constexpr float kStartStagger = 0.01f;  // seconds per coin index before popping
 constexpr float kFlyStagger = 0.05f;    // seconds per coin index between popping and flying

@@ -13,10 +13,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/data/ComponentFormats.h"
 
-namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<UIManager>("UIManager");
-}  // namespace
+CHARGELOT_COMPONENT(UIManager, "UIManager");
 
 void UIManager::Awake() {
   allPanels.clear();

@@ -4,10 +4,9 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/Tween.h"
+#include "engine/data/ComponentFormats.h"
 
-namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<ObjectPool>("ObjectPool");
-}  // namespace
+CHARGELOT_COMPONENT(ObjectPool, "ObjectPool");
 
 void ObjectPool::Awake() {
   _pool.clear();

@@ -5,10 +5,9 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/Tween.h"
+#include "engine/data/ComponentFormats.h"
 
-namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<ParticlePool>("ParticlePool");
-}  // namespace
+CHARGELOT_COMPONENT(ParticlePool, "ParticlePool");
 
 void ParticlePool::Awake() {
   _pool.clear();

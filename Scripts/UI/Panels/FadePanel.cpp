@@ -7,9 +7,11 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
+#include "engine/data/ComponentFormats.h"
+
+CHARGELOT_COMPONENT(UI::Panels::FadePanel, "FadePanel");
 
 namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<UI::Panels::FadePanel>("FadePanel");
 
 constexpr float kSlideOut = 780.0f;  // anchored x of each half when out of sight
 constexpr float kSlideSeconds = 0.25f;

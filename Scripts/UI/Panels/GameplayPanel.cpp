@@ -1,7 +1,7 @@
 #include "Scripts/UI/Panels/GameplayPanel.h"
 
 #include "engine/core/Reflection.h"
+#include "engine/data/ComponentFormats.h"
 
-namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<UI::Panels::GameplayPanel>("GameplayPanel");
-}  // namespace
+CHARGELOT_COMPONENT(UI::Panels::GameplayPanel, "GameplayPanel");
+

@@ -3,10 +3,9 @@
 #include "Scripts/Game/GameManager.h"
 #include "engine/core/Reflection.h"
 #include "engine/tween/Tween.h"
+#include "engine/data/ComponentFormats.h"
 
-namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<UI::Panels::LoadingPanel>("LoadingPanel");
-}  // namespace
+CHARGELOT_COMPONENT(UI::Panels::LoadingPanel, "LoadingPanel");
 
 namespace UI::Panels {
 

@@ -3,10 +3,9 @@
 #include "Scripts/Game/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/data/ComponentFormats.h"
 
-namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<UI::Panels::MenuPanel>("MenuPanel");
-}  // namespace
+CHARGELOT_COMPONENT(UI::Panels::MenuPanel, "MenuPanel");
 
 namespace UI::Panels {
 

@@ -3,11 +3,9 @@
 #include "Scripts/Game/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/data/ComponentFormats.h"
 
-namespace {
-const bool kRegistered =
-    engine::ComponentRegistry::Register<UI::Panels::NoConnectionPanel>("NoConnectionPanel");
-}  // namespace
+CHARGELOT_COMPONENT(UI::Panels::NoConnectionPanel, "NoConnectionPanel");
 
 namespace UI::Panels {
 

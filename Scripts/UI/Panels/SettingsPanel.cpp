@@ -4,10 +4,9 @@
 #include "engine/core/Reflection.h"
 #include "engine/services/Browser.h"
 #include "engine/services/Config.h"
+#include "engine/data/ComponentFormats.h"
 
-namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<UI::Panels::SettingsPanel>("SettingsPanel");
-}  // namespace
+CHARGELOT_COMPONENT(UI::Panels::SettingsPanel, "SettingsPanel");
 
 namespace UI::Panels {
 

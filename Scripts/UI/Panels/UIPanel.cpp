@@ -3,10 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/data/ComponentFormats.h"
 
-namespace {
-const bool kRegistered = engine::ComponentRegistry::Register<UIPanel>("UIPanel");
-}  // namespace
+CHARGELOT_COMPONENT(UIPanel, "UIPanel");
 
 engine::CanvasGroup& UIPanel::canvasGroup() {
   if (engine::CanvasGroup* cached = _canvasGroup.Get()) return *cached;
