@@ -23,9 +23,9 @@ double Now() {
 }
 
 /// The frame time the loop uses when it has no measurement (first frame, after a pause).
-float NominalFrameSeconds() {
-  const int fps = Time::TargetFrameRate();
-  return fps > 0 ? 1.0f / static_cast<float>(fps) : 1.0f / 60.0f;
+float NominalFrameSeconds(const SdlWindow& window) {
+  const int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : window.refreshRate();
+  return 1.0f / static_cast<float>(fps > 0 ? fps : 60);
 }
 
 /// Detaches the renderer from the scene when the loop ends, however it ends.
@@ -65,7 +65,7 @@ int RunWindowed(Scene& scene, const WindowOptions& options, std::function<bool(i
     if (window.quitRequested()) break;
     if (window.TakeResumed()) fresh = true;
     const double start = Now();
-    const float dt = fresh ? NominalFrameSeconds() : static_cast<float>(start - last);
+    const float dt = fresh ? NominalFrameSeconds(window) : static_cast<float>(start - last);
     last = start;
     if (fresh) deadline = start;
     fresh = false;
@@ -74,7 +74,9 @@ int RunWindowed(Scene& scene, const WindowOptions& options, std::function<bool(i
     window.Swap();
     // Vsync paces the swap where it works; the cap keeps the target when it does not (vsync off,
     // a driver that ignores it, a display faster than the target).
-    const int fps = Time::TargetFrameRate();
+    // A target of -1 ("as fast as vsync allows") is capped at the display's refresh rate, so a
+    // driver without working vsync never spins.
+    const int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : window.refreshRate();
     if (fps > 0) {
       const double period = 1.0 / static_cast<double>(fps);
       deadline = std::max(deadline + period, Now() - period);

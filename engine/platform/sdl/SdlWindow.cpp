@@ -165,6 +165,13 @@ void SdlWindow::UpdateScreen() {
   Screen::Set(_drawableWidth, _drawableHeight, dpi);
 }
 
+int SdlWindow::refreshRate() const {
+  SDL_DisplayMode mode{};
+  if (_window && SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
+  return 60;
+}
+
 void SdlWindow::Swap() {
   SDL_GL_SwapWindow(_window);
 }

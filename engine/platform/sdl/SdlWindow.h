@@ -49,6 +49,8 @@ class SdlWindow {
   bool quitRequested() const { return _quit; }
   /// True when the swap interval of 1 was accepted.
   bool vsync() const { return _vsync; }
+  /// The refresh rate of the window's display in Hz (60 when SDL cannot tell).
+  int refreshRate() const;
   int drawableWidth() const { return _drawableWidth; }
   int drawableHeight() const { return _drawableHeight; }
   SDL_Window* window() const { return _window; }
