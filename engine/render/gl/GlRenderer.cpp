@@ -626,8 +626,11 @@ void GlRenderer::DrawMeshes(const Mat4& viewProj, const Vec3& cameraPos, bool tr
     if (d.transparent == transparent) _sorted.push_back(&d);
   if (_sorted.empty()) return;
   if (transparent)
-    std::stable_sort(_sorted.begin(), _sorted.end(),
-                     [](const Draw* a, const Draw* b) { return a->distance > b->distance; });
+    // Back to front; ties keep the collection order. (std::sort with the tie-break, because
+    // stable_sort allocates a buffer every call.)
+    std::sort(_sorted.begin(), _sorted.end(), [](const Draw* a, const Draw* b) {
+      return a->distance != b->distance ? a->distance > b->distance : a < b;
+    });
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(transparent ? GL_FALSE : GL_TRUE);
