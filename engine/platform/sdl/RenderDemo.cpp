@@ -181,6 +181,10 @@ RenderDemo BuildRenderDemo(Scene& scene) {
   sparks.shape.radius = 0.2f;
   sparks.randomSeed = 7;
   sparks.autoRandomSeed = false;
+  // It started playing when it woke up, seeded from engine::Random; restart it on its own seed
+  // so the demo looks the same whatever ran before it.
+  sparks.Stop(true);
+  sparks.Play();
   demo.sparks = Ref<ParticleSystem>(sparks);
 
   // A label above the car on a world-space canvas.

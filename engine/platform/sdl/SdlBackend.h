@@ -28,7 +28,8 @@ int RunWindowed(Scene& scene, const WindowOptions& options = {},
 /// context, no display) with the random source seeded from options.seed, and reads the last
 /// frame into `rgba` (width * height * 4 bytes, top row first; the size is options.width x
 /// options.height, stored in `width` and `height`). The same scene built the same way gives the
-/// same pixels. False with the reason logged when the driver or GL is unavailable.
+/// same pixels (seed engine::Random before building a scene whose building draws from it).
+/// False with the reason logged when the driver or GL is unavailable.
 bool RenderOffscreen(Scene& scene, int frames, const WindowOptions& options, std::vector<uint8_t>& rgba,
                      int& width, int& height, std::function<bool(int frame)> beforeFrame = {});
 
