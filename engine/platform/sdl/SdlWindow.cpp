@@ -191,7 +191,7 @@ bool SdlWindow::TakeResumed() {
 // [SECTION] events
 
 bool SdlWindow::PumpEvents() {
-  SDL_Event event;
+  SDL_Event event{};
   while (SDL_PollEvent(&event)) HandleEvent(event);
   return !_quit;
 }

@@ -113,7 +113,7 @@ Font::Atlas& Font::Bake(int pixelSize) {
     atlas->width = side;
     atlas->height = side;
     atlas->pixels.assign(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
-    stbtt_pack_context pack;
+    stbtt_pack_context pack{};
     stbtt_PackBegin(&pack, atlas->pixels.data(), side, side, 0, 1, nullptr);
     std::vector<stbtt_pack_range> ranges;
     int offset = 0;
