@@ -4,4 +4,3 @@
 #include "engine/data/ComponentFormats.h"
 
 CHARGELOT_COMPONENT(LevelManager, "LevelManager");
-

@@ -1,0 +1,6 @@
+#include "Scripts/Levels/Stage.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/data/ComponentFormats.h"
+
+CHARGELOT_COMPONENT(Stage, "Stage");
