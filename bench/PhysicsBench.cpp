@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tools/bench/Workloads.h"
 
 using namespace engine;
 
@@ -47,18 +48,11 @@ void TriggerSweep(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto scene = std::make_unique<Scene>();
-    std::vector<Transform*> balls;
-    for (int j = 0; j < 10; ++j) {
-      for (int i = 0; i < 20; ++i) {
-        const Vec3 cell(2.0f * static_cast<float>(i), 0.0f, 2.0f * static_cast<float>(j));
-        Box(*scene, cell, Vec3(1.0f), true);
-        balls.push_back(&KinematicBall(*scene, cell - Vec3(40.0f, 0.0f, 0.0f), 0.3f).transform());
-      }
-    }
+    const std::vector<Transform*> balls = workloads::FillTriggerSweep(*scene);
     const PhysicsWorld& world = scene->System<PhysicsWorld>();
     state.ResumeTiming();
     for (int f = 0; f < kFrames; ++f) {
-      for (Transform* t : balls) t->Translate(Vec3(4.0f * kFrame, 0.0f, 0.0f));
+      workloads::SweepBalls(balls);
       scene->RunFrame(kFrame);
     }
     state.PauseTiming();

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
+#include "tools/bench/Workloads.h"
 
 using namespace engine;
 
@@ -19,13 +20,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // Objects each bobbing one unit up and down for ever: 1 s each way, OutQuad.
 void FillScene(Scene& scene, int objects) {
-  for (int i = 0; i < objects; ++i) {
-    GameObject& go = scene.CreateGameObject("bobber");
-    go.transform().SetPosition(Vec3(static_cast<float>(i), 0.0f, 0.0f));
-    Tween::Move(go.transform(), Vec3(static_cast<float>(i), 1.0f, 0.0f), 1.0f)
-        .SetEase(Ease::OutQuad)
-        .SetLoops(-1, LoopType::Yoyo);
-  }
+  workloads::FillTweens(scene, objects);
   // Past the first steps (start values read, lists compacted) into the steady state.
   for (int i = 0; i < 10; ++i) scene.RunFrame(kFrame);
 }

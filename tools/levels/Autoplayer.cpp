@@ -1,0 +1,368 @@
+#include "tools/levels/Autoplayer.h"
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <ostream>
+
+#include "Scripts/Cars/CarController.h"
+#include "Scripts/Game/GameManager.h"
+#include "Scripts/Game/GameplayController.h"
+#include "Scripts/Game/LevelControllerSimple.h"
+#include "Scripts/Game/LevelSaveData.h"
+#include "engine/core/Random.h"
+#include "engine/data/SceneFile.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/services/NetworkReachability.h"
+
+namespace tools {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kFinger = engine::Input::MouseTouchId;
+
+LevelControllerSimple* Levels() {
+  GameManager* m = GameManager::Instance();
+  GameplayController* gc = m ? m->gameplayController.Get() : nullptr;
+  return gc ? gc->levelController.Get() : nullptr;
+}
+
+bool InState(GameState state) {
+  const GameManager* m = GameManager::Instance();
+  return m && m->CurrentGameState() == state;
+}
+
+bool Parked(const CarController& car) {
+  return car.canvas.Get() && car.canvas->activeSelf() && !car.HasLeft() && !car.IsBurned();
+}
+
+}  // namespace
+
+Autoplayer::Autoplayer(engine::Scene& scene, const AutoplayOptions& options, std::ostream& out)
+    : _scene(scene), _options(options), _out(out) {}
+
+void Autoplayer::Frame() {
+  const Clock::time_point t0 = Clock::now();
+  _scene.RunFrame(_options.frameSeconds);
+  _updateSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  ++_frames;
+  if (InState(GameState::FinishFail)) _failed = true;
+}
+
+bool Autoplayer::WaitUntil(float seconds, const std::function<bool()>& done) {
+  const int frames = static_cast<int>(seconds / _options.frameSeconds + 0.5f);
+  for (int i = 0; i <= frames; ++i) {
+    if (done()) return true;
+    if (_failed) return false;
+    Frame();
+  }
+  return done();
+}
+
+bool Autoplayer::WaitFrames(float seconds) {
+  const int frames = static_cast<int>(seconds / _options.frameSeconds + 0.5f);
+  for (int i = 0; i < frames && !_failed; ++i) Frame();
+  return !_failed;
+}
+
+bool Autoplayer::Start(std::string& error) {
+  engine::Random::InitState(_options.seed);
+  engine::Input::Reset();
+  engine::NetworkReachability::SetOverride(engine::Config::NetworkMode::Reachable);
+  const engine::LoadResult loaded = engine::SceneFile::Load(_scene, "scenes/main.json");
+  if (!loaded.ok()) {
+    for (const std::string& e : loaded.errors) error += e + "\n";
+    return false;
+  }
+  _interaction = _scene.FindObjectOfType<InteractionController>();
+  if (!_interaction.Get()) {
+    error = "the main scene has no InteractionController: the pointer moves no plug";
+    return false;
+  }
+  // Until the loading screen asks for the menu itself, the bot does.
+  WaitUntil(2.0f, [] { return InState(GameState::Loading); });
+  if (GameManager* m = GameManager::Instance(); m && !InState(GameState::Menu)) m->OpenMenu();
+  if (!WaitUntil(10.0f, [] { return InState(GameState::Menu); })) {
+    error = "the game did not reach the menu";
+    return false;
+  }
+  return Levels() != nullptr || (error = "the main scene has no level list", false);
+}
+
+int Autoplayer::LevelCount() const {
+  const LevelControllerSimple* levels = Levels();
+  return levels ? static_cast<int>(levels->levels.size()) : 0;
+}
+
+bool Autoplayer::ScreenOf(const engine::Vec3& world, engine::Vec2& out) const {
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return false;
+  const engine::Vec3 p = camera->WorldToScreenPoint(world);
+  out = engine::Vec2(p.x, p.y);
+  return p.z > 0.0f;
+}
+
+int Autoplayer::BoxOfOutput(const CableEndPoint* plug) const {
+  for (size_t b = 0; b < _model.boxes.size(); ++b)
+    if (_model.boxes[b].output == plug) return static_cast<int>(b);
+  return -1;
+}
+
+AttachPoint* Autoplayer::SocketOf(const Seating& s, CarController& car) const {
+  return s.box < 0 ? car.attachPoint.Get() : _model.boxes[static_cast<size_t>(s.box)].inputs[s.input];
+}
+
+// A box input already holding the plug the plan wants keeps it, as long as what feeds that plug
+// is kept too: a box reads its inputs only when they go in and when it switches on.
+bool Autoplayer::SeatingKept(const Seating& s, const std::vector<Seating>& wanted) const {
+  if (s.box < 0) return false;
+  const AttachPoint* socket = _model.boxes[static_cast<size_t>(s.box)].inputs[s.input];
+  if (!socket || socket->cableEndPoint.Get() != s.plug) return false;
+  const int feeder = BoxOfOutput(s.plug);
+  if (feeder < 0) return true;
+  for (int k = 0; k < 2; ++k) {
+    const AttachPoint* input = _model.boxes[static_cast<size_t>(feeder)].inputs[k];
+    const Seating* into = nullptr;
+    for (const Seating& w : wanted)
+      if (w.box == feeder && w.input == k) into = &w;
+    if (!into ? input->cableEndPoint.Get() != nullptr : !SeatingKept(*into, wanted)) return false;
+  }
+  return true;
+}
+
+bool Autoplayer::PullOut(CableEndPoint& plug, std::string& why) {
+  if (!WaitUntil(2.0f, [&] { return plug.canMove && !plug.IsSettling(); })) {
+    why = "a seated plug never became movable";
+    return false;
+  }
+  engine::Vec2 at{0.0f};
+  if (!ScreenOf(plug.transform().position(), at)) {
+    why = "a plug to pull out is behind the camera";
+    return false;
+  }
+  engine::Input::QueuePointerDown(kFinger, at.x, at.y);
+  Frame();
+  engine::Input::QueuePointerUp(kFinger, at.x, at.y);
+  Frame();
+  if (plug.isAttached) {
+    why = "pressing on the plug \"" + plug.gameObject().name + "\" did not pull it out";
+    return false;
+  }
+  // Its collider is off for 0.5 s and it flies home: wait before touching it again.
+  return WaitFrames(0.6f);
+}
+
+bool Autoplayer::Carry(CableEndPoint& plug, AttachPoint& socket, std::string& why) {
+  if (!WaitUntil(2.0f, [&] {
+        return plug.canMove && !plug.isAttached && plug.collider.Get() && plug.collider->enabled();
+      })) {
+    why = "the plug \"" + plug.gameObject().name + "\" never came free";
+    return false;
+  }
+  engine::Vec2 from{0.0f};
+  if (!ScreenOf(plug.transform().position(), from)) {
+    why = "the plug \"" + plug.gameObject().name + "\" is behind the camera";
+    return false;
+  }
+  engine::Input::QueuePointerDown(kFinger, from.x, from.y);
+  Frame();
+  if (!_interaction->HasObject()) {
+    engine::Input::QueuePointerUp(kFinger, from.x, from.y);
+    Frame();
+    why = "a press on the plug \"" + plug.gameObject().name + "\" did not pick it up";
+    return false;
+  }
+  // The plug keeps its offset from the ground point under the finger: move the finger by the
+  // ground distance from the plug to the socket.
+  const engine::Camera* camera = engine::Camera::main();
+  const engine::Ray ray = camera->ScreenPointToRay(from);
+  const auto ground = engine::Physics::Raycast(ray.origin, ray.direction, 1000.0f, _interaction->groundLayer,
+                                               engine::QueryTriggerInteraction::Ignore);
+  const engine::Vec3 g0 = ground ? ground->point : engine::Vec3(0.0f);
+  engine::Vec3 offset = socket.transform().position() - plug.transform().position();
+  offset.y = 0.0f;
+  engine::Vec2 to{0.0f};
+  ScreenOf(g0 + offset, to);
+  // One quick stroke: a slow one could brush past another empty socket on the way.
+  engine::Input::QueuePointerMove(kFinger, to.x, to.y);
+  Frame();
+  const bool claimed = WaitUntil(0.5f, [&] { return socket.cableEndPoint.Get() == &plug; });
+  WaitUntil(0.6f, [&] { return !_interaction->HasObject(); });
+  engine::Input::QueuePointerUp(kFinger, to.x, to.y);
+  Frame();
+  if (!claimed) {
+    why = "the socket \"" + socket.gameObject().name + "\" did not take the plug \"" +
+          plug.gameObject().name + "\"";
+    return false;
+  }
+  return WaitUntil(1.0f, [&] { return plug.canMove; });
+}
+
+bool Autoplayer::Serve(CarController& car, const CarPlan& plan, std::string& why) {
+  // Pull out every box input the plan does not keep, then seat the rest bottom-up.
+  std::vector<bool> kept(plan.steps.size(), false);
+  for (size_t i = 0; i < plan.steps.size(); ++i) kept[i] = SeatingKept(plan.steps[i], plan.steps);
+  for (const ModelBox& box : _model.boxes) {
+    for (int k = 0; k < 2; ++k) {
+      CableEndPoint* in = box.inputs[k] ? box.inputs[k]->cableEndPoint.Get() : nullptr;
+      if (!in) continue;
+      bool keep = false;
+      for (size_t i = 0; i < plan.steps.size(); ++i)
+        keep |= kept[i] && plan.steps[i].plug == in && box.inputs[k] == SocketOf(plan.steps[i], car);
+      if (!keep && !PullOut(*in, why)) return false;
+    }
+  }
+  std::map<int, int> lastSeatFrame;  // box -> frame its last input went in
+  for (size_t i = 0; i < plan.steps.size(); ++i) {
+    if (kept[i]) continue;
+    const Seating& s = plan.steps[i];
+    const int feeder = BoxOfOutput(s.plug);
+    if (feeder >= 0 && lastSeatFrame.count(feeder)) {
+      // The box switches on 0.6 s after its last input; carry its output only then.
+      const int ready = lastSeatFrame[feeder] + static_cast<int>(0.65f / _options.frameSeconds);
+      while (_frames < ready && !_failed) Frame();
+    }
+    AttachPoint* socket = SocketOf(s, car);
+    if (!socket) {
+      why = "a socket of the plan is missing";
+      return false;
+    }
+    if (_options.verbose) _out << "    " << s.text << "\n";
+    if (!Carry(*s.plug, *socket, why)) return false;
+    if (s.box >= 0) lastSeatFrame[s.box] = _frames;
+  }
+  // The car charges for 4 s, hands the plug back and drives off.
+  if (!WaitUntil(LevelModel::kChargeSeconds + 2.0f, [&] { return car.HasLeft(); })) {
+    why = _failed ? "the level was lost" : "the car did not charge";
+    return false;
+  }
+  return WaitFrames(0.6f);
+}
+
+LevelRun Autoplayer::Play(int level) {
+  LevelRun run;
+  run.level = level;
+  const Clock::time_point wall0 = Clock::now();
+  const double update0 = _updateSeconds;
+  _failed = false;
+  LevelControllerSimple* levels = Levels();
+  GameManager* manager = GameManager::Instance();
+  if (!levels || !manager || level < 1 || level > LevelCount()) {
+    run.why = "no such level";
+    return run;
+  }
+  if (levels->currentIndex != level - 1 || !levels->currentLevel.Get()) {
+    levels->currentIndex = level - 1;
+    manager->gameplayController->NextLevel();
+    Frame();
+  }
+  engine::GameObject* root = levels->currentLevel.Get();
+  if (!root) {
+    run.why = "the level was not built";
+    return run;
+  }
+  run.name = root->name;
+  _model = LevelModel::Build(*root, manager, _interaction.Get());
+  LevelSolver solver(_model);
+  std::vector<CarPlan> plans;
+  std::vector<std::string> problems;
+  solver.Solve(plans, problems);
+  std::map<int, const CarPlan*> byVolt;
+  for (const CarPlan& p : plans)
+    if (p.found) byVolt[p.volt] = &p;
+
+  // The new level's lots listen for the start of gameplay from their first frame on.
+  WaitFrames(0.1f);
+  manager->CheckConnectionAndStartGameplay();
+  const int start = _frames;
+  Frame();
+  std::vector<engine::Ref<CarController>> served;
+  const int limit = start + static_cast<int>(_options.levelSeconds / _options.frameSeconds);
+  while (_frames < limit && !_failed && !InState(GameState::FinishSuccess)) {
+    std::vector<CarController*> cars;
+    _scene.FindObjectsOfType<CarController>(cars);
+    CarController* next = nullptr;
+    for (CarController* car : cars) {
+      bool done = false;
+      for (const auto& s : served) done |= s.Get() == car;
+      if (!done && Parked(*car)) {
+        next = car;
+        break;
+      }
+    }
+    if (!next) {
+      Frame();
+      continue;
+    }
+    served.push_back(next);
+    const auto plan = byVolt.find(next->requiredVolt);
+    if (plan == byVolt.end()) {
+      run.why = "no plan for a car of " + std::to_string(next->requiredVolt) + " V";
+      break;
+    }
+    if (_options.verbose) _out << "  car " << served.size() << " (" << next->requiredVolt << " V)\n";
+    if (!Serve(*next, *plan->second, run.why)) break;
+    ++run.charged;
+  }
+  // A car whose countdown runs out also counts towards the win; the bot must charge them all.
+  run.won = InState(GameState::FinishSuccess) && run.charged == static_cast<int>(_model.cars.size());
+  if (InState(GameState::FinishSuccess) && !run.won && run.why.empty())
+    run.why = "won, but only " + std::to_string(run.charged) + " of " + std::to_string(_model.cars.size()) +
+              " cars were charged";
+  run.frames = _frames - start;
+  if (!run.won && run.why.empty()) run.why = _failed ? "the level was lost" : "the level did not end in time";
+  manager->ReturnMenu();
+  WaitUntil(5.0f, [] { return InState(GameState::Menu); });
+  run.wallSeconds = std::chrono::duration<double>(Clock::now() - wall0).count();
+  run.updateSeconds = _updateSeconds - update0;
+  return run;
+}
+
+int Autoplay(const AutoplayOptions& options, std::ostream& out) {
+  std::unique_ptr<engine::KeyValueStore> saved =
+      engine::KeyValueStore::SetDefault(engine::KeyValueStore::OpenInMemory());
+  int status = 0;
+  {
+    engine::Scene scene;
+    Autoplayer bot(scene, options, out);
+    std::string error;
+    if (!bot.Start(error)) {
+      out << "autoplay: " << error << "\n";
+      status = 1;
+    } else {
+      const int last = options.last > 0 ? options.last : bot.LevelCount();
+      int won = 0;
+      int played = 0;
+      double gameSeconds = 0.0;
+      const Clock::time_point wall0 = Clock::now();
+      for (int round = 0; round < options.repeat; ++round) {
+        for (int level = options.first; level <= last; ++level) {
+          const LevelRun run = bot.Play(level);
+          ++played;
+          const double seconds = run.frames * static_cast<double>(options.frameSeconds);
+          gameSeconds += seconds;
+          out << "level " << level << " \"" << run.name << "\": " << (run.won ? "won" : "NOT WON") << " in "
+              << seconds << " s of game time (" << run.frames << " frames, " << run.charged
+              << " cars charged)";
+          if (!run.won) out << ": " << run.why;
+          out << "\n";
+          if (run.won) ++won;
+        }
+      }
+      const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
+      out << "autoplay: won " << won << " of " << played << " levels, " << gameSeconds
+          << " s of game time in " << wall << " s of wall time\n";
+      status = won == played && played > 0 ? 0 : 1;
+    }
+  }
+  engine::NetworkReachability::SetOverride(engine::Config::NetworkMode::Auto);
+  engine::KeyValueStore::SetDefault(std::move(saved));
+  return status;
+}
+
+}  // namespace tools

@@ -1,0 +1,84 @@
+#pragma once
+// `chargelot autoplay`: a bot that plays levels of the headless game through the pointer alone.
+// For each level it asks the checker's solver for a plan, waits for each car to park, rewires
+// the boxes the plan needs (pulling out plugs it does not want), carries every plug with a press,
+// a drag and a release at the screen points where the plugs and sockets show, and waits for the
+// success screen.
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "Scripts/Cables/CableEndPoint.h"
+#include "Scripts/Cables/InteractionController.h"
+#include "engine/core/Scene.h"
+#include "tools/levels/LevelSolver.h"
+
+namespace tools {
+
+struct AutoplayOptions {
+  /// Levels to play, 1-based and inclusive; last 0 means the last level of the list.
+  int first = 1;
+  int last = 0;
+  /// Times the whole range is played, one after another, in the same process.
+  int repeat = 1;
+  float frameSeconds = 1.0f / 60.0f;
+  uint64_t seed = 1;
+  /// Game seconds a level may take before the bot gives up on it.
+  float levelSeconds = 600.0f;
+  /// Prints each action as it happens.
+  bool verbose = false;
+};
+
+/// What one level played to the end gave.
+struct LevelRun {
+  int level = 0;  ///< 1-based
+  std::string name;
+  /// Won with every car charged by the bot.
+  bool won = false;
+  int charged = 0;
+  int frames = 0;  ///< from the start of gameplay to the success (or failure) screen
+  double wallSeconds = 0.0;
+  double updateSeconds = 0.0;  ///< wall time spent inside the frames
+  std::string why;             ///< what went wrong when not won
+};
+
+class Autoplayer {
+ public:
+  Autoplayer(engine::Scene& scene, const AutoplayOptions& options, std::ostream& out);
+
+  /// Loads the main scene (in-memory progress, network forced reachable) and waits for the menu.
+  bool Start(std::string& error);
+  /// Number of levels in the level list.
+  int LevelCount() const;
+  /// Builds level `level` (1-based) from the menu, plays it and returns to the menu.
+  LevelRun Play(int level);
+
+ private:
+  void Frame();
+  bool WaitFrames(float seconds);
+  bool WaitUntil(float seconds, const std::function<bool()>& done);
+  bool Serve(class CarController& car, const CarPlan& plan, std::string& why);
+  bool Carry(CableEndPoint& plug, AttachPoint& socket, std::string& why);
+  bool PullOut(CableEndPoint& plug, std::string& why);
+  bool SeatingKept(const Seating& s, const std::vector<Seating>& wanted) const;
+  AttachPoint* SocketOf(const Seating& s, class CarController& car) const;
+  int BoxOfOutput(const CableEndPoint* plug) const;
+  bool ScreenOf(const engine::Vec3& world, engine::Vec2& out) const;
+
+  engine::Scene& _scene;
+  AutoplayOptions _options;
+  std::ostream& _out;
+  LevelModel _model;
+  engine::Ref<InteractionController> _interaction;
+  int _frames = 0;
+  double _updateSeconds = 0.0;
+  bool _failed = false;
+};
+
+/// Plays the levels of `options` and prints per level the result and the game time it took.
+/// Returns 0 when every level was won.
+int Autoplay(const AutoplayOptions& options, std::ostream& out);
+
+}  // namespace tools
