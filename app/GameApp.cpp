@@ -1,6 +1,8 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,11 @@
 #include "engine/data/ContentRoot.h"
 #include "engine/data/SceneFile.h"
 #include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/platform/sdl/SdlBackend.h"
+#include "engine/services/KeyValueStore.h"
+#include "Scripts/Levels/Demos/RunnerDemo.h"
+#include "Scripts/Utilities/Demos/AccuracyDemo.h"
+#include "Scripts/Utilities/Demos/MiniGameDemo.h"
 #include "tools/scenario/Scenario.h"
 #include "tools/scenario/ScenarioRunner.h"
 
@@ -68,41 +75,124 @@ class StatePrinter {
   int _frames = 0;
 };
 
+
+// Plays a scenario file against `scene`; prints the result. False when it fails.
+bool PlayScenario(engine::Scene& scene, const std::string& path, float frameSeconds) {
+  std::ifstream file(path);
+  if (!file) {
+    std::cerr << "chargelot: cannot read the scenario " << path << "\n";
+    return false;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  tools::Scenario scenario;
+  std::string error;
+  if (!tools::ParseScenario(text.str(), path, scenario, error)) {
+    std::cerr << error << "\n";
+    return false;
+  }
+  tools::ScenarioOptions options;
+  options.frameSeconds = frameSeconds;
+  return tools::RunScenario(scene, scenario, options, std::cout);
+}
+
+engine::WindowOptions WindowFor(const RunOptions& run) {
+  engine::WindowOptions window;
+  window.frames = run.loop.frames;
+  window.seed = run.loop.seed;
+  return window;
+}
+
+// Runs `scene` the way `run` asks: screenshot, headless or window. `prepare` runs before the
+// first frame (a scenario; with a window its frames are drawn but not shown).
+int RunScene(engine::Scene& scene, const RunOptions& run, const std::function<bool()>& prepare) {
+  bool ok = true;
+  auto beforeFrame = [&](int frame) {
+    if (frame == 0 && prepare) ok = prepare();
+    return ok;
+  };
+  if (!run.screenshot.empty()) {
+    engine::WindowOptions window = WindowFor(run);
+    window.offscreen = true;
+    const int status = engine::TakeScreenshot(scene, std::max(run.loop.frames, 1), run.screenshot, window, beforeFrame);
+    if (!ok) return 1;
+    if (status == 0) std::printf("[screenshot] %s\n", run.screenshot.c_str());
+    return status;
+  }
+  if (run.headless) {
+    if (prepare && !prepare()) return 1;
+    if (run.scenario.empty()) engine::RunHeadless(scene, run.loop);
+    return 0;
+  }
+  if (engine::RunWindowed(scene, WindowFor(run), beforeFrame) < 0) {
+    std::cerr << "chargelot: no window could be opened here; try --headless\n";
+    return 1;
+  }
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
-int RunHeadlessGame(const engine::FrameLoopOptions& options, const std::string& scenarioPath) {
-  engine::Random::InitState(options.seed);
+int RunGame(const RunOptions& run) {
+  engine::Random::InitState(run.loop.seed);
   engine::Scene scene;
   if (!LoadGame(scene, std::cerr)) return 1;
-
-  if (!scenarioPath.empty()) {
-    std::ifstream file(scenarioPath);
-    if (!file) {
-      std::cerr << "chargelot: cannot read the scenario " << scenarioPath << "\n";
-      return 1;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    tools::Scenario scenario;
-    std::string error;
-    if (!tools::ParseScenario(text.str(), scenarioPath, scenario, error)) {
-      std::cerr << error << "\n";
-      return 1;
-    }
-    tools::ScenarioOptions scenarioOptions;
-    scenarioOptions.frameSeconds = options.frameSeconds;
-    return tools::RunScenario(scene, scenario, scenarioOptions, std::cout) ? 0 : 1;
-  }
-
-  StatePrinter printer(scene);
-  const int frames = engine::RunHeadless(scene, options, [&](int) {
+  std::function<bool()> prepare;
+  if (!run.scenario.empty())
+    prepare = [&] { return PlayScenario(scene, run.scenario, run.loop.frameSeconds); };
+  if (run.headless && run.scenario.empty() && run.screenshot.empty()) {
+    StatePrinter printer(scene);
+    const int frames = engine::RunHeadless(scene, run.loop, [&](int) {
+      printer.Poll();
+      printer.Count();
+      return true;
+    });
     printer.Poll();
-    printer.Count();
-    return true;
-  });
-  printer.Poll();
-  std::printf("[game] ran %d frames\n", frames);
-  return 0;
+    std::printf("[game] ran %d frames\n", frames);
+    return 0;
+  }
+  return RunScene(scene, run, prepare);
+}
+
+int RunRunner(const RunOptions& run) {
+  engine::Random::InitState(run.loop.seed);
+  engine::Scene scene;
+  if (run.headless) return Demos::RunRunnerDemo(scene, std::cout, run.loop.frames > 0 ? run.loop.frames : 6000);
+  const engine::LoadResult loaded = engine::SceneFile::Load(scene, Demos::RunnerScenePath);
+  for (const std::string& e : loaded.errors) std::cerr << e << "\n";
+  if (!loaded.ok()) return 1;
+  return RunScene(scene, run, {});
+}
+
+int PreviewLevel(int levelId, const RunOptions& run) {
+  // A preview never touches the player's saved progress.
+  auto saved = engine::KeyValueStore::SetDefault(engine::KeyValueStore::OpenInMemory());
+  int status = 1;
+  {
+    engine::Random::InitState(run.loop.seed);
+    engine::Scene scene;
+    if (Demos::BuildLevelRecord(scene, levelId, std::cerr)) {
+      RunOptions shot = run;
+      if (shot.loop.frames <= 0 || shot.loop.frames == 600) shot.loop.frames = 30;
+      status = RunScene(scene, shot, {});
+    }
+  }
+  engine::KeyValueStore::SetDefault(std::move(saved));
+  return status;
+}
+
+int RunUtilityDemo(const std::string& which, const RunOptions& run) {
+  engine::Random::InitState(run.loop.seed);
+  engine::Scene scene;
+  const bool accuracy = which == "accuracy";
+  if (run.headless && run.screenshot.empty())
+    return accuracy ? Demos::RunAccuracyDemo(scene, std::cout) : Demos::RunMiniGameDemo(scene, std::cout);
+  if (accuracy) {
+    Demos::BuildAccuracyDemo(scene);
+  } else {
+    Demos::BuildMiniGameDemo(scene);
+  }
+  return RunScene(scene, run, {});
 }
 
 }  // namespace chargelot

@@ -20,8 +20,24 @@ inline constexpr const char* kMainScene = "scenes/main.json";
 /// Loads the main scene into `scene`; prints every fault to `err` and returns false on any.
 bool LoadGame(engine::Scene& scene, std::ostream& err);
 
-/// Runs the game with no window for options.frames frames, or plays `scenarioPath` when it is
-/// not empty. Returns the process exit status.
-int RunHeadlessGame(const engine::FrameLoopOptions& options, const std::string& scenarioPath);
+/// How one run of the executable goes.
+struct RunOptions {
+  bool headless = false;
+  engine::FrameLoopOptions loop;
+  /// A scenario to play (docs/scenario-format.md); empty for none.
+  std::string scenario;
+  /// Render offscreen and write the last frame here instead of opening a window.
+  std::string screenshot;
+};
+
+/// The game from its main scene: in a window, headless, or as a screenshot. A scenario is played
+/// first when given (with a window, before it shows). Returns the process exit status.
+int RunGame(const RunOptions& run);
+/// Levels built at run time from stage parts, with the runner character (N and P step levels).
+int RunRunner(const RunOptions& run);
+/// One level record built at run time, written as a picture to run.screenshot.
+int PreviewLevel(int levelId, const RunOptions& run);
+/// The accuracy widget ("accuracy") or the mini-game host ("minigame") demo.
+int RunUtilityDemo(const std::string& which, const RunOptions& run);
 
 }  // namespace chargelot

@@ -1,8 +1,15 @@
 // chargelot: the game executable and its tool sub-commands.
 //
-//   chargelot [--headless] [--frames N] [--seed S] [--dt SECONDS] [--scenario FILE]
+//   chargelot                                      the game in a window
+//   chargelot --headless [--frames N] [--seed S] [--dt SECONDS] [--scenario FILE]
+//   chargelot screenshot --frames N [--scenario FILE] --out FILE.png
 //   chargelot check-content [DIR]
-//   chargelot demo engine|accuracy|minigame
+//   chargelot check-levels [FILES...]
+//   chargelot autoplay [--levels A-B] [--repeat N]
+//   chargelot bench [W0|W1|W2|W3|levels]
+//   chargelot runner [--headless]                  levels built at run time, with the runner
+//   chargelot preview-level ID --out FILE.png
+//   chargelot demo engine|accuracy|minigame [--headless]
 //
 // Configuration options understood everywhere: --content DIR, --data-dir DIR, --probe-url URL,
 // --privacy-url URL, --network auto|reachable|unreachable.
@@ -14,27 +21,34 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "Scripts/Utilities/Demos/AccuracyDemo.h"
-#include "Scripts/Utilities/Demos/MiniGameDemo.h"
 #include "app/HeadlessDemo.h"
 #include "engine/data/CheckContent.h"
 #include "engine/data/ContentRoot.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/services/Config.h"
 #include "engine/services/HttpClient.h"
+#include "tools/bench/BenchRunner.h"
+#include "tools/levels/Autoplayer.h"
+#include "tools/levels/LevelChecker.h"
 
 namespace {
 
 void PrintUsage() {
   std::printf(
       "usage: chargelot [--headless] [--frames N] [--seed S] [--dt SECONDS] [--scenario FILE]\n"
+      "       chargelot screenshot --frames N [--scenario FILE] --out FILE.png\n"
       "       chargelot check-content [DIR]\n"
-      "       chargelot demo engine|accuracy|minigame\n"
-      "  --headless        run the frame loop with no window, as fast as the machine allows\n"
-      "  --frames N        frames to run headless (default 600)\n"
+      "       chargelot check-levels [FILES...]\n"
+      "       chargelot autoplay [--levels A-B] [--repeat N]\n"
+      "       chargelot bench [W0|W1|W2|W3|levels]\n"
+      "       chargelot runner [--headless]\n"
+      "       chargelot preview-level ID --out FILE.png\n"
+      "       chargelot demo engine|accuracy|minigame [--headless]\n"
+      "  --headless        no window: the frame loop as fast as the machine allows\n"
+      "  --frames N        frames to run (headless default 600; windowed: until closed)\n"
       "  --seed S          seed of the random source (default 1)\n"
       "  --dt SECONDS      fixed frame time headless (default 1/60)\n"
-      "  --scenario FILE   play a scripted game (docs/scenario-format.md) and exit 0 when it passes\n"
+      "  --scenario FILE   play a scripted game (docs/scenario-format.md); exit 0 when it passes\n"
       "  --content DIR     the content folder (default: the source tree's content/)\n"
       "  --data-dir DIR    where progress is saved (default: $XDG_DATA_HOME/chargelot)\n"
       "  --network MODE    auto, reachable or unreachable\n");
@@ -47,11 +61,12 @@ bool ParseNumber(const std::string& text, double& out) {
 }
 
 int Run(const std::vector<std::string>& args) {
-  engine::FrameLoopOptions options;
-  std::string scenario;
+  chargelot::RunOptions run;
   std::string content;
   std::string command;
   std::vector<std::string> positional;
+  tools::AutoplayOptions autoplay;
+  bool framesGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     double value = 0.0;
@@ -72,20 +87,37 @@ int Run(const std::vector<std::string>& args) {
       return false;
     };
     if (arg == "--headless") {
-      // The only backend until the window lands.
+      run.headless = true;
     } else if (arg == "--frames") {
       if (!number("--frames")) return 2;
-      options.frames = static_cast<int>(value);
+      run.loop.frames = static_cast<int>(value);
+      framesGiven = true;
     } else if (arg == "--seed") {
       if (!number("--seed")) return 2;
-      options.seed = static_cast<uint64_t>(value);
+      run.loop.seed = static_cast<uint64_t>(value);
+      autoplay.seed = run.loop.seed;
     } else if (arg == "--dt") {
       if (!number("--dt") || value <= 0.0) return 2;
-      options.frameSeconds = static_cast<float>(value);
+      run.loop.frameSeconds = static_cast<float>(value);
     } else if (arg == "--scenario") {
-      if (!text("--scenario", scenario)) return 2;
+      if (!text("--scenario", run.scenario)) return 2;
+    } else if (arg == "--out") {
+      if (!text("--out", run.screenshot)) return 2;
     } else if (arg == "--content") {
       if (!text("--content", content)) return 2;
+    } else if (arg == "--levels") {
+      std::string range;
+      if (!text("--levels", range)) return 2;
+      const size_t dash = range.find('-');
+      autoplay.first = std::atoi(range.substr(0, dash).c_str());
+      autoplay.last = dash == std::string::npos ? autoplay.first : std::atoi(range.substr(dash + 1).c_str());
+      if (autoplay.first < 1 || (autoplay.last != 0 && autoplay.last < autoplay.first)) {
+        std::fprintf(stderr, "chargelot: --levels wants A-B with 1 <= A <= B, got %s\n", range.c_str());
+        return 2;
+      }
+    } else if (arg == "--repeat") {
+      if (!number("--repeat") || value < 1.0) return 2;
+      autoplay.repeat = static_cast<int>(value);
     } else if (arg == "--help" || arg == "-h") {
       PrintUsage();
       return 0;
@@ -99,18 +131,43 @@ int Run(const std::vector<std::string>& args) {
       positional.push_back(arg);
     }
   }
+  // Headless runs stop on their own; a window runs until it is closed.
+  if (!framesGiven && !run.headless) run.loop.frames = 0;
 
   if (command == "check-content") {
     if (!positional.empty()) content = positional[0];
     if (!chargelot::ConfigureContent(content, std::cerr)) return 1;
     return engine::CheckContent(engine::ContentRoot::Default().folder(), std::cout);
   }
+  if (command != "demo" && !chargelot::ConfigureContent(content, std::cerr)) return 1;
+  if (command == "check-levels") return tools::CheckLevels(positional, std::cout);
+  if (command == "autoplay") return tools::Autoplay(autoplay, std::cout);
+  if (command == "bench") return tools::RunBench(positional.empty() ? "" : positional[0], std::cout);
+  if (command == "screenshot") {
+    if (run.screenshot.empty()) {
+      std::fprintf(stderr, "chargelot: screenshot needs --out FILE.png\n");
+      return 2;
+    }
+    if (!framesGiven) run.loop.frames = 60;
+    return chargelot::RunGame(run);
+  }
+  if (command == "runner") return chargelot::RunRunner(run);
+  if (command == "preview-level") {
+    if (positional.empty() || run.screenshot.empty()) {
+      std::fprintf(stderr, "chargelot: preview-level needs a level id and --out FILE.png\n");
+      return 2;
+    }
+    return chargelot::PreviewLevel(std::atoi(positional[0].c_str()), run);
+  }
   if (command == "demo") {
     const std::string which = positional.empty() ? "" : positional[0];
-    if (which == "engine") return chargelot::RunHeadlessDemo(options);
+    if (which == "engine") {
+      if (!framesGiven) run.loop.frames = 600;
+      return chargelot::RunHeadlessDemo(run.loop);
+    }
     if (which == "accuracy" || which == "minigame") {
-      engine::Scene scene;
-      return which == "accuracy" ? Demos::RunAccuracyDemo(scene, std::cout) : Demos::RunMiniGameDemo(scene, std::cout);
+      if (!chargelot::ConfigureContent(content, std::cerr)) return 1;
+      return chargelot::RunUtilityDemo(which, run);
     }
     std::fprintf(stderr, "chargelot: demo needs one of: engine, accuracy, minigame\n");
     return 2;
@@ -120,8 +177,7 @@ int Run(const std::vector<std::string>& args) {
     PrintUsage();
     return 2;
   }
-  if (!chargelot::ConfigureContent(content, std::cerr)) return 1;
-  return chargelot::RunHeadlessGame(options, scenario);
+  return chargelot::RunGame(run);
 }
 
 }  // namespace
