@@ -1,1 +1,0 @@
-// Keeps the windowed-backend library non-empty until its sources land.

@@ -1,0 +1,256 @@
+#include "engine/render/gl/Font.h"
+
+// [SECTION] stb_truetype (the one translation unit that compiles it)
+// [SECTION] loading and baking
+// [SECTION] layout
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+// [SECTION] stb_truetype
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+namespace engine {
+namespace {
+
+/// Codepoint ranges baked into every atlas: ASCII, Latin-1 and a few signs labels use.
+struct Range {
+  uint32_t first;
+  int count;
+};
+constexpr Range kRanges[] = {{32, 95},    {160, 96},   {0x2013, 2}, {0x2022, 1}, {0x2026, 1},
+                             {0x20AC, 1}, {0x2713, 1}, {0x2715, 1}, {0x26A1, 1}};
+
+/// Decodes one UTF-8 sequence at `i` and moves past it; malformed bytes read as '?'.
+uint32_t NextCodepoint(std::string_view s, size_t& i) {
+  const auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+  const uint8_t c = byte(i);
+  int extra = 0;
+  uint32_t cp = 0;
+  if (c < 0x80) {
+    ++i;
+    return c;
+  } else if ((c & 0xE0) == 0xC0) {
+    extra = 1;
+    cp = c & 0x1Fu;
+  } else if ((c & 0xF0) == 0xE0) {
+    extra = 2;
+    cp = c & 0x0Fu;
+  } else if ((c & 0xF8) == 0xF0) {
+    extra = 3;
+    cp = c & 0x07u;
+  } else {
+    ++i;
+    return '?';
+  }
+  if (i + static_cast<size_t>(extra) >= s.size()) {
+    i = s.size();
+    return '?';
+  }
+  for (int k = 1; k <= extra; ++k) {
+    const uint8_t b = byte(i + static_cast<size_t>(k));
+    if ((b & 0xC0) != 0x80) {
+      i += static_cast<size_t>(k);
+      return '?';
+    }
+    cp = (cp << 6) | (b & 0x3Fu);
+  }
+  i += static_cast<size_t>(extra) + 1;
+  return cp;
+}
+
+}  // namespace
+
+// [SECTION] loading and baking
+
+bool Font::Load(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  auto info = std::make_shared<stbtt_fontinfo>();
+  if (data.empty() || !stbtt_InitFont(info.get(), data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
+    return false;
+  _data = std::move(data);
+  // stbtt_fontinfo points into the bytes: initialise it again on the buffer the font keeps.
+  stbtt_InitFont(info.get(), _data.data(), stbtt_GetFontOffsetForIndex(_data.data(), 0));
+  _info = std::move(info);
+  _path = path;
+  _atlases.clear();
+  return true;
+}
+
+int Font::BucketFor(float pixels) {
+  const float p = std::max(pixels, 4.0f);
+  if (p <= 24.0f) return static_cast<int>(std::ceil(p - 0.01f));
+  // Geometric buckets above 24 px: 24 * 1.08^k, rounded up, so a label never scales up by more
+  // than 8% (it is drawn from the next size above, slightly minified, and stays sharp).
+  const float k = std::ceil(std::log(p / 24.0f) / std::log(1.08f) - 1e-4f);
+  const int size = static_cast<int>(std::ceil(24.0f * std::pow(1.08f, k)));
+  return std::min(size, MaxBakedPixels);
+}
+
+Font::Atlas& Font::Bake(int pixelSize) {
+  for (auto& atlas : _atlases)
+    if (atlas->pixelSize == pixelSize) return *atlas;
+  auto atlas = std::make_unique<Atlas>();
+  atlas->pixelSize = pixelSize;
+  const auto* info = static_cast<const stbtt_fontinfo*>(_info.get());
+  int count = 0;
+  for (const Range& r : kRanges) count += r.count;
+  // Start from an estimate of the glyph area and double until everything packs.
+  const float cell = static_cast<float>(pixelSize) * 0.85f + 2.0f;
+  int side = 64;
+  while (static_cast<float>(side) * static_cast<float>(side) <
+         cell * cell * static_cast<float>(count) * 0.75f)
+    side *= 2;
+  std::vector<stbtt_packedchar> packed(static_cast<size_t>(count));
+  for (;;) {
+    atlas->width = side;
+    atlas->height = side;
+    atlas->pixels.assign(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
+    stbtt_pack_context pack{};
+    stbtt_PackBegin(&pack, atlas->pixels.data(), side, side, 0, 1, nullptr);
+    std::vector<stbtt_pack_range> ranges;
+    int offset = 0;
+    for (const Range& r : kRanges) {
+      stbtt_pack_range range{};
+      range.font_size = static_cast<float>(pixelSize);
+      range.first_unicode_codepoint_in_range = static_cast<int>(r.first);
+      range.num_chars = r.count;
+      range.chardata_for_range = packed.data() + offset;
+      offset += r.count;
+      ranges.push_back(range);
+    }
+    const int ok =
+        stbtt_PackFontRanges(&pack, _data.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+    stbtt_PackEnd(&pack);
+    if (ok || side >= 4096) break;
+    side *= 2;
+  }
+  int offset = 0;
+  for (const Range& r : kRanges) {
+    for (int k = 0; k < r.count; ++k) {
+      const uint32_t cp = r.first + static_cast<uint32_t>(k);
+      // Codepoints the font lacks pack as empty boxes with no advance; leave them out so they
+      // fall back to '?'.
+      if (cp != 32 && cp != 160 && stbtt_FindGlyphIndex(info, static_cast<int>(cp)) == 0) continue;
+      const stbtt_packedchar& p = packed[static_cast<size_t>(offset + k)];
+      Glyph g;
+      g.codepoint = cp;
+      g.s0 = static_cast<float>(p.x0) / static_cast<float>(side);
+      g.t0 = static_cast<float>(p.y0) / static_cast<float>(side);
+      g.s1 = static_cast<float>(p.x1) / static_cast<float>(side);
+      g.t1 = static_cast<float>(p.y1) / static_cast<float>(side);
+      g.x0 = p.xoff;
+      g.y0 = p.yoff;
+      g.x1 = p.xoff2;
+      g.y1 = p.yoff2;
+      g.advance = p.xadvance;
+      atlas->glyphs.push_back(g);
+    }
+    offset += r.count;
+  }
+  std::sort(atlas->glyphs.begin(), atlas->glyphs.end(),
+            [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
+  int ascent = 0, descent = 0, lineGap = 0;
+  stbtt_GetFontVMetrics(info, &ascent, &descent, &lineGap);
+  atlas->scale = stbtt_ScaleForPixelHeight(info, static_cast<float>(pixelSize));
+  atlas->ascent = static_cast<float>(ascent) * atlas->scale;
+  atlas->descent = static_cast<float>(descent) * atlas->scale;
+  atlas->lineGap = static_cast<float>(lineGap) * atlas->scale;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (stbtt_GetCodepointBox(info, 'H', &x0, &y0, &x1, &y1))
+    atlas->capHeight = static_cast<float>(y1) * atlas->scale;
+  else
+    atlas->capHeight = atlas->ascent * 0.7f;
+  _atlases.push_back(std::move(atlas));
+  return *_atlases.back();
+}
+
+const Font::Glyph* Font::Atlas::Find(uint32_t codepoint) const {
+  const auto it = std::lower_bound(glyphs.begin(), glyphs.end(), codepoint,
+                                   [](const Glyph& g, uint32_t cp) { return g.codepoint < cp; });
+  if (it != glyphs.end() && it->codepoint == codepoint) return &*it;
+  if (codepoint != '?') return Find('?');
+  return nullptr;
+}
+
+// [SECTION] layout
+
+float Font::Kern(const Atlas& atlas, uint32_t a, uint32_t b) const {
+  const auto* info = static_cast<const stbtt_fontinfo*>(_info.get());
+  return static_cast<float>(stbtt_GetCodepointKernAdvance(info, static_cast<int>(a), static_cast<int>(b))) *
+         atlas.scale;
+}
+
+float Font::LineWidth(const Atlas& atlas, std::string_view line, float scale) const {
+  float width = 0.0f;
+  uint32_t previous = 0;
+  for (size_t i = 0; i < line.size();) {
+    const uint32_t cp = NextCodepoint(line, i);
+    const Glyph* g = atlas.Find(cp);
+    if (!g) continue;
+    if (previous) width += Kern(atlas, previous, cp) * scale;
+    width += g->advance * scale;
+    previous = cp;
+  }
+  return width;
+}
+
+void Font::Layout(const Atlas& atlas, std::string_view text, float pixels, float width, float height,
+                  int hAlign, int vAlign, std::vector<Quad>& out) const {
+  if (!loaded() || atlas.pixelSize <= 0) return;
+  const float scale = pixels / static_cast<float>(atlas.pixelSize);
+  const float lineHeight = (atlas.ascent - atlas.descent + atlas.lineGap) * scale;
+  int lines = 1;
+  for (char c : text)
+    if (c == '\n') ++lines;
+  // Vertical placement by the capital height, so that a centred label looks centred.
+  const float cap = atlas.capHeight * scale;
+  const float block = cap + lineHeight * static_cast<float>(lines - 1);
+  float firstBaseline = 0.0f;
+  if (vAlign > 0)
+    firstBaseline = height - atlas.ascent * scale;
+  else if (vAlign < 0)
+    firstBaseline = -atlas.descent * scale + lineHeight * static_cast<float>(lines - 1);
+  else
+    firstBaseline = 0.5f * (height + block) - cap;
+  size_t start = 0;
+  for (int line = 0; line < lines; ++line) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view row = text.substr(start, end - start);
+    const float rowWidth = LineWidth(atlas, row, scale);
+    float pen = hAlign < 0 ? 0.0f : (hAlign > 0 ? width - rowWidth : 0.5f * (width - rowWidth));
+    const float baseline = firstBaseline - lineHeight * static_cast<float>(line);
+    uint32_t previous = 0;
+    for (size_t i = 0; i < row.size();) {
+      const uint32_t cp = NextCodepoint(row, i);
+      const Glyph* g = atlas.Find(cp);
+      if (!g) continue;
+      if (previous) pen += Kern(atlas, previous, cp) * scale;
+      if (g->x1 > g->x0) {
+        Quad q;
+        q.x0 = pen + g->x0 * scale;
+        q.x1 = pen + g->x1 * scale;
+        q.y0 = baseline - g->y1 * scale;  // bottom
+        q.y1 = baseline - g->y0 * scale;  // top
+        q.s0 = g->s0;
+        q.s1 = g->s1;
+        q.t0 = g->t1;  // bottom edge in the atlas (rows run top down)
+        q.t1 = g->t0;
+        out.push_back(q);
+      }
+      pen += g->advance * scale;
+      previous = cp;
+    }
+    start = end + 1;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// A TrueType font baked into glyph atlases with stb_truetype, one atlas per pixel size, so that
+// labels are crisp at any window size; and the layout of a text block in such an atlas.
+//
+// Sizes are bucketed (every whole pixel up to 24 px, then steps of about 8% up to MaxBakedPixels,
+// scaled beyond) so a tweened or zooming label bakes a bounded number of atlases; an atlas is
+// made on first use and kept for the life of the font.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Font {
+ public:
+  /// Largest atlas size; bigger text is drawn from this one, scaled.
+  static constexpr int MaxBakedPixels = 160;
+
+  /// One glyph in an atlas: its box in the atlas (texels) and around the pen (pixels, y down
+  /// from the baseline as stb_truetype gives it), and the pen advance.
+  struct Glyph {
+    uint32_t codepoint = 0;
+    float s0 = 0.0f, t0 = 0.0f, s1 = 0.0f, t1 = 0.0f;  // atlas coordinates, 0..1
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;  // pixels around the pen
+    float advance = 0.0f;
+  };
+
+  /// A baked size: an 8-bit coverage atlas and its glyphs sorted by codepoint.
+  struct Atlas {
+    int pixelSize = 0;  // the height stb_truetype scales ascent - descent to
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;  // width * height coverage, top row first
+    std::vector<Glyph> glyphs;
+    float ascent = 0.0f;   // pixels above the baseline
+    float descent = 0.0f;  // pixels below (negative)
+    float lineGap = 0.0f;
+    float capHeight = 0.0f;  // pixels, the height of 'H'
+    float scale = 0.0f;      // font units to pixels
+    /// The glyph of a codepoint, or of '?' when the atlas lacks it.
+    const Glyph* Find(uint32_t codepoint) const;
+    /// Set by the renderer once it has uploaded the atlas (0 before).
+    uint32_t texture = 0;
+  };
+
+  /// A glyph quad of a laid-out block, pixels with y up from the bottom-left of the block's rect.
+  struct Quad {
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    float s0 = 0.0f, t0 = 0.0f, s1 = 0.0f, t1 = 0.0f;
+  };
+
+  /// Loads a .ttf file; false when it cannot be read or is not a font.
+  bool Load(const std::string& path);
+  bool loaded() const { return !_data.empty(); }
+  const std::string& path() const { return _path; }
+
+  /// The atlas size used for text `pixels` tall (bucketed, at most MaxBakedPixels).
+  static int BucketFor(float pixels);
+  /// The atlas of a bucketed size, baked on first use.
+  Atlas& Bake(int pixelSize);
+  /// Every atlas baked so far.
+  const std::vector<std::unique_ptr<Atlas>>& atlases() const { return _atlases; }
+
+  /// Lays out UTF-8 `text` ('\n' breaks lines) at `pixels` tall from `atlas` (scaled when the
+  /// atlas is another size) inside a rect of `width` x `height` pixels. hAlign/vAlign: -1 left
+  /// or bottom, 0 centre, 1 right or top. Appends to `out`.
+  void Layout(const Atlas& atlas, std::string_view text, float pixels, float width, float height, int hAlign,
+              int vAlign, std::vector<Quad>& out) const;
+
+ private:
+  float Kern(const Atlas& atlas, uint32_t a, uint32_t b) const;
+  float LineWidth(const Atlas& atlas, std::string_view line, float scale) const;
+
+  std::string _path;
+  std::vector<unsigned char> _data;
+  std::shared_ptr<void> _info;  // stbtt_fontinfo, kept opaque so the header needs no stb
+  std::vector<std::unique_ptr<Atlas>> _atlases;
+};
+
+}  // namespace engine

@@ -1,0 +1,212 @@
+#pragma once
+// The GL renderer: draws a scene as engine/render and engine/ui describe it, through the
+// RenderSystem's lists (cameras, renderers, lights, particle systems), the scene's ropes and
+// the UI draw list. It never knows a game class.
+//
+// One frame, into the framebuffer bound when Render is called:
+//   1. clear to the main camera's background colour;
+//   2. shadow map of the first directional light, fitted round every shadow caster;
+//   3. opaque meshes, rope tubes, then transparent meshes back to front;
+//   4. particles as camera-facing quads with alpha;
+//   5. camera and world canvases through the camera (depth-tested), then overlay canvases in
+//      screen pixels, bottom first.
+// docs/rendering.md lists the shader names and the material properties each one reads.
+//
+// Needs a current GL 3.3 core (or ES 3.0 / WebGL2) context with gl::LoadGlApi done. After
+// warm-up a frame allocates nothing: every buffer, CPU or GPU, grows and is reused.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/gl/Font.h"
+#include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/MeshData.h"
+#include "engine/ui/UIEventSystem.h"
+
+namespace engine {
+
+class Camera;
+class Material;
+class Mesh;
+class Rope;
+class Scene;
+
+class GlRenderer {
+ public:
+  struct Options {
+    /// The GLSL version line: GlShaderSources::DesktopHeader or EsHeader.
+    const char* glslHeader = nullptr;
+    /// Font files tried before the defaults (content/fonts, then the system's DejaVu Sans Bold).
+    std::vector<std::string> fontPaths;
+    /// Side of the shadow map in texels; 0 turns shadows off.
+    int shadowMapSize = 1024;
+  };
+
+  /// Counters of the last frame.
+  struct Stats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int uiQuads = 0;
+  };
+
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  /// Compiles the shaders and makes the GL objects. False with `error` set when the context
+  /// cannot run them. A missing font is not an error: text is then not drawn (logged once).
+  bool Initialise(const Options& options, std::string& error);
+  /// Draws the scene into the bound framebuffer of `width` x `height` pixels (the screen size
+  /// Screen::Set was given).
+  void Render(Scene& scene, int width, int height);
+  /// Reads the bound framebuffer's colour: RGBA, 8 bits each, top row first.
+  void ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;
+
+  const Stats& stats() const { return _stats; }
+  /// The font file in use, empty when none was found.
+  const std::string& fontPath() const { return _font.path(); }
+  /// The first of `extra`, then content/fonts/DejaVuSans-Bold.ttf, then the system font, that exists.
+  static std::string FindFont(const std::vector<std::string>& extra);
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    GLsizei indexCount = 0;
+    size_t vboBytes = 0;
+    size_t iboBytes = 0;
+    Vec2 yRange{0.0f};     // local y of the lowest and highest vertex
+    Vec3 boundsMin{0.0f};  // local box round the vertices
+    Vec3 boundsMax{0.0f};
+  };
+  struct ShapeKey {
+    MeshShape shape = MeshShape::Box;
+    Vec3 center{0.0f};
+    Vec3 size{1.0f};
+    float cornerRadius = 0.0f;
+    int segments = 0;
+    bool operator==(const ShapeKey& o) const {
+      return shape == o.shape && center == o.center && size == o.size && cornerRadius == o.cornerRadius &&
+             segments == o.segments;
+    }
+  };
+  struct ShapeKeyHash {
+    size_t operator()(const ShapeKey& k) const;
+  };
+  struct MeshEntry {
+    std::weak_ptr<Mesh> asset;
+    size_t vertexCount = 0;
+    size_t triangleCount = 0;
+    GpuMesh gpu;
+  };
+  /// One mesh or rope to draw.
+  struct Draw {
+    const GpuMesh* mesh = nullptr;
+    GLint firstIndex = 0;
+    GLsizei indexCount = 0;
+    Mat4 model{1.0f};
+    const Material* material = nullptr;
+    const GlProgram* program = nullptr;
+    bool transparent = false;
+    bool castsShadow = true;
+    bool doubleSided = false;
+    float distance = 0.0f;  // from the camera, for sorting transparent draws
+  };
+  struct ParticleVertex {
+    Vec3 position{0.0f};
+    Vec2 uv{0.0f};
+    Vec4 color{1.0f};
+  };
+  struct ParticleBatch {
+    int firstQuad = 0;
+    int quadCount = 0;
+    bool square = false;
+  };
+  struct UiVertex {
+    Vec3 position{0.0f};
+    Vec2 uv{0.0f};
+    Vec4 color{1.0f};
+    Vec2 size{0.0f};
+    Vec4 shape{0.0f};
+  };
+  struct UiBatch {
+    bool overlay = true;
+    GLuint texture = 0;
+    int firstQuad = 0;
+    int quadCount = 0;
+  };
+
+  void Upload(GpuMesh& mesh, const MeshData& data, bool dynamic);
+  void Release(GpuMesh& mesh);
+  const GpuMesh* ShapeMesh(const MeshFilter& filter);
+  const GpuMesh* AssetMesh(const std::shared_ptr<Mesh>& mesh);
+  const GlProgram* ProgramFor(const Material& material) const;
+  void EnsureQuadIndices(int quads);
+
+  void CollectDraws(Scene& scene, const Camera* camera, const Vec3& cameraPos);
+  void CollectRopes(Scene& scene, const Camera* camera);
+  bool RenderShadowMap(const Vec3& lightDir);
+  void DrawMeshes(const Mat4& viewProj, const Vec3& cameraPos, bool transparent);
+  void SetMaterialUniforms(const GlProgram& program, const Material& material, const Vec2& yRange);
+  void DrawParticles(Scene& scene, const Camera& camera, const Mat4& viewProj);
+  void BuildUi(Scene& scene, const Camera* camera, const Mat4& viewProj, const Vec4& viewport);
+  void AddUiQuad(const std::array<Vec3, 4>& corners, const std::array<Vec2, 4>& uvs, const Rgba& color,
+                 const Vec2& size, const Vec4& shape, bool overlay, GLuint texture);
+  void AddText(const UIEventSystem::DrawItem& item, const class Text& text, bool overlay,
+               const Mat4& viewProj, const Vec4& viewport);
+  void DrawUi(const Mat4& viewProj, int width, int height, const Vec4& viewport);
+
+  bool _ready = false;
+  std::string _header;
+  GlProgram _standard, _cable, _colorFill, _chargeIndicator, _unlit, _depth, _particle, _ui;
+  std::shared_ptr<Material> _defaultMaterial;
+  std::shared_ptr<Material> _defaultRopeMaterial;
+  std::unordered_map<ShapeKey, GpuMesh, ShapeKeyHash> _shapes;
+  std::unordered_map<const Mesh*, MeshEntry> _meshes;
+  MeshData _scratch;
+
+  std::vector<Draw> _draws;
+  std::vector<const Draw*> _sorted;
+  std::vector<Rope*> _ropes;
+  MeshData _ropeData;
+  GpuMesh _ropeMesh;
+
+  // Shadows.
+  int _shadowSize = 0;
+  GLuint _shadowFbo = 0;
+  GLuint _shadowTexture = 0;
+  bool _shadowOn = false;
+  Mat4 _shadowMatrix{1.0f};
+  Vec3 _lightDir{0.0f, -1.0f, 0.0f};
+  Vec3 _lightColor{0.0f};
+
+  // Particles and UI share one index buffer of quads.
+  GLuint _quadIbo = 0;
+  int _quadCapacity = 0;
+  GLuint _particleVao = 0, _particleVbo = 0;
+  size_t _particleBytes = 0;
+  std::vector<ParticleVertex> _particleVertices;
+  std::vector<ParticleBatch> _particleBatches;
+  GLuint _uiVao = 0, _uiVbo = 0;
+  size_t _uiBytes = 0;
+  std::vector<UiVertex> _uiVertices;
+  std::vector<UiBatch> _uiBatches;
+  std::vector<UIEventSystem::DrawItem> _uiItems;
+  std::vector<Font::Quad> _glyphs;
+  GLuint _whiteTexture = 0;
+
+  Font _font;
+  bool _fontWarned = false;
+  Stats _stats;
+};
+
+}  // namespace engine
