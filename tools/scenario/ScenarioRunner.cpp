@@ -188,7 +188,9 @@ class Runner {
       engine::DataWriter writer(_scenario.file);
       const engine::Json json = format->write(*c, writer);
       if (!json.contains(field)) return Fail(type + " has no authored field \"" + field + "\"");
-      const engine::Json expected = engine::Json::parse(value, nullptr, false);
+      engine::Json expected = engine::Json::parse(value, nullptr, false);
+      // A text field takes the bare text: the scenario's own quotes are gone by now ("LEVEL 2").
+      if (json[field].is_string() && !expected.is_string()) expected = value;
       if (expected.is_discarded()) return Fail("\"" + value + "\" is not a data-file value");
       if (json[field] != expected)
         return Fail("expected " + componentField + " of " + objectName + " to be " + expected.dump() +
