@@ -112,6 +112,9 @@ int RunScene(engine::Scene& scene, const RunOptions& run, const std::function<bo
     return ok;
   };
   if (!run.screenshot.empty()) {
+    const std::filesystem::path folder = std::filesystem::path(run.screenshot).parent_path();
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     engine::WindowOptions window = WindowFor(run);
     window.offscreen = true;
     const int status = engine::TakeScreenshot(scene, std::max(run.loop.frames, 1), run.screenshot, window, beforeFrame);
