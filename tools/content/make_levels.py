@@ -766,6 +766,9 @@ def main():
         print(f)
     if faults:
         return 1
+    if "--table" in sys.argv:
+        print_table()
+        return 0
     if "--check" in sys.argv:
         print("30 levels: plans and layout check out")
         return 0
@@ -777,6 +780,31 @@ def main():
         write("levels/level-%02d.json" % n, level_template(n, lv))
     print("wrote %d materials, %d cars, %d levels" % (len(MATERIALS), len(CARS), len(L)))
     return 0
+
+
+def print_table():
+    """The level table of docs/levels.md."""
+    def plug_name(p):
+        return p if len(p) == 1 else p
+    print("| # | band | idea | sources | boxes | lots | cars | plan |")
+    print("|---|---|---|---|---|---|---|---|")
+    for n, lv in enumerate(L, start=1):
+        src = ", ".join("%s %s%s" % (sid, ("%s %d V" % (v, CABLE_VOLT[v])) if isinstance(v, str) else "%d V" % v,
+                                     " x%d" % k if k > 1 else "") for sid, v, k in lv["sources"])
+        boxes = ", ".join("%s %s" % (b[0], b[1]) for b in lv["boxes"]) or "-"
+        steps = []
+        for st in lv["plan"]:
+            if st[0] == "in":
+                steps.append("%s>%s.%d" % (st[1], st[2], st[3]))
+            elif st[0] == "out":
+                steps.append("pull %s" % st[1])
+            else:
+                steps.append("%s>car" % st[1])
+        flags = (" **explosive**" if lv["destroy"] else "") + (" (hand)" if lv["hand"] else "")
+        kind = "" if lv["kind"] == "Default" else " (%s)" % lv["kind"]
+        print("| %d | %d | %s%s%s | %s | %s | %d | %s | %s |" % (
+            n, lv["band"], lv["idea"], kind, flags, src, boxes, lv["lots"],
+            " ".join(str(t) for t in lv["targets"]), ", ".join(steps)))
 
 
 # The voltages colour levels may ask for, each the colour of the mix that makes it (kept in
