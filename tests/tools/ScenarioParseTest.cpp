@@ -61,3 +61,40 @@ TEST(ScenarioParseTest, MalformedLinesNameTheFileLineAndWhatWasExpected) {
     EXPECT_EQ(error, c.message);
   }
 }
+
+TEST(ScenarioParseTest, ReadsTheCarStepsAndStoreKeys) {
+  const char* text =
+      "set key Level 11\n"
+      "wait-until parked \"Lot 1\" timeout 6\n"
+      "wait-until car 12\n"
+      "drag object \"Box X Out\" to car 12 over 0.5\n";
+  Scenario s;
+  std::string error;
+  ASSERT_TRUE(ParseScenario(text, "cars.scenario", s, error)) << error;
+  ASSERT_EQ(s.steps.size(), 4u);
+  EXPECT_EQ(s.steps[0].kind, ScenarioStep::Kind::SetKey);
+  EXPECT_EQ(s.steps[0].word, "Level");
+  EXPECT_EQ(s.steps[0].number, 11);
+  EXPECT_EQ(s.steps[1].kind, ScenarioStep::Kind::WaitUntilParked);
+  EXPECT_EQ(s.steps[1].word, "Lot 1");
+  EXPECT_FLOAT_EQ(s.steps[1].seconds, 6.0f);
+  EXPECT_EQ(s.steps[2].kind, ScenarioStep::Kind::WaitUntilCar);
+  EXPECT_EQ(s.steps[2].number, 12);
+  EXPECT_FLOAT_EQ(s.steps[2].seconds, 30.0f);
+  EXPECT_EQ(s.steps[3].to.kind, ScenarioTarget::Kind::Car);
+  EXPECT_EQ(s.steps[3].to.volt, 12);
+
+  const struct {
+    const char* text;
+    const char* message;
+  } bad[] = {
+      {"wait-until car many\n", "f.scenario:1: expected the voltage a car asks for, got \"many\""},
+      {"wait-until lunch\n", "f.scenario:1: expected \"state\", \"parked\" or \"car\" after wait-until"},
+      {"set Level 3\n", "f.scenario:1: expected \"key\" after set"},
+      {"drag car 5 to bus 3\n", "f.scenario:1: expected screen, world, object or car, got \"bus\""},
+  };
+  for (const auto& c : bad) {
+    EXPECT_FALSE(ParseScenario(c.text, "f.scenario", s, error)) << c.text;
+    EXPECT_EQ(error, c.message);
+  }
+}

@@ -77,7 +77,7 @@ class LineParser {
   }
   bool Target(ScenarioTarget& t) {
     std::string kind;
-    if (!Word(kind, "screen X Y, world X Y Z or object NAME")) return false;
+    if (!Word(kind, "screen X Y, world X Y Z, object NAME or car N")) return false;
     if (kind == "screen") {
       t.kind = ScenarioTarget::Kind::Screen;
       return Float(t.point.x, "a screen x in pixels") && Float(t.point.y, "a screen y in pixels");
@@ -90,7 +90,11 @@ class LineParser {
       t.kind = ScenarioTarget::Kind::Object;
       return Word(t.name, "an object name");
     }
-    return Fail("expected screen, world or object, got \"" + kind + "\"");
+    if (kind == "car") {
+      t.kind = ScenarioTarget::Kind::Car;
+      return Int(t.volt, "the voltage a car asks for");
+    }
+    return Fail("expected screen, world, object or car, got \"" + kind + "\"");
   }
   bool End() {
     if (AtEnd()) return true;
@@ -116,10 +120,19 @@ bool ParseStep(const std::vector<std::string>& words, ScenarioStep& step, std::s
     return p.Float(step.seconds, "seconds") && p.End();
   }
   if (command == "wait-until") {
-    step.kind = K::WaitUntil;
     step.seconds = 30.0f;
-    if (!p.Keyword("state")) return p.Fail("expected \"state\" after wait-until");
-    if (!p.Word(step.word, "a game state")) return false;
+    if (p.Keyword("state")) {
+      step.kind = K::WaitUntil;
+      if (!p.Word(step.word, "a game state")) return false;
+    } else if (p.Keyword("parked")) {
+      step.kind = K::WaitUntilParked;
+      if (!p.Word(step.word, "a lot's object name")) return false;
+    } else if (p.Keyword("car")) {
+      step.kind = K::WaitUntilCar;
+      if (!p.Int(step.number, "the voltage a car asks for")) return false;
+    } else {
+      return p.Fail("expected \"state\", \"parked\" or \"car\" after wait-until");
+    }
     if (p.Keyword("timeout") && !p.Float(step.seconds, "a timeout in seconds")) return false;
     return p.End();
   }
@@ -167,6 +180,11 @@ bool ParseStep(const std::vector<std::string>& words, ScenarioStep& step, std::s
     std::string arg;
     while (!p.AtEnd() && p.Word(arg, "an argument")) step.text += (step.text.empty() ? "" : " ") + arg;
     return true;
+  }
+  if (command == "set") {
+    step.kind = K::SetKey;
+    if (!p.Keyword("key")) return p.Fail("expected \"key\" after set");
+    return p.Word(step.word, "a key name") && p.Int(step.number, "an integer") && p.End();
   }
   if (command == "reset-store") {
     step.kind = K::ResetStore;

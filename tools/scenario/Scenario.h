@@ -12,16 +12,19 @@ namespace tools {
 
 /// Where a pointer step acts.
 struct ScenarioTarget {
-  enum class Kind { Screen, World, Object };
+  enum class Kind { Screen, World, Object, Car };
   Kind kind = Kind::Screen;
   engine::Vec3 point{0.0f};  // pixels (x, y) for Screen; world units for World
   std::string name;          // object name for Object
+  int volt = 0;              // Car: the voltage the waiting car asks for
 };
 
 struct ScenarioStep {
   enum class Kind {
     Wait,              // wait SECONDS
     WaitUntil,         // wait-until state STATE [timeout SECONDS]
+    WaitUntilParked,   // wait-until parked LOT [timeout SECONDS] (a car stands in that lot, countdown shown)
+    WaitUntilCar,      // wait-until car N [timeout SECONDS] (a parked car asks for N and its socket is empty)
     Press,             // press TARGET
     Move,              // move TARGET [over SECONDS]
     Release,           // release
@@ -39,12 +42,13 @@ struct ScenarioStep {
     ExpectNoObject,    // expect no-object NAME
     Call,              // call Component.Operation [ARGS...]
     ResetStore,        // reset-store (before the first frame: a fresh install)
+    SetKey,            // set key NAME N (an integer in the persistent store)
   };
   Kind kind = Kind::Wait;
   int line = 0;            // 1-based line in the file
   float seconds = 0.0f;    // Wait, Move/Drag duration, WaitUntil timeout
-  int number = 0;          // ExpectSavedLevel, ExpectKey
-  std::string word;        // state name, network mode, key name, Component.field, Component.Operation
+  int number = 0;          // ExpectSavedLevel, ExpectKey, SetKey
+  std::string word;        // state name, lot name, network mode, key name, Component.field, Component.Operation
   std::string text;        // ExpectLog text, ExpectField value, Click object name, Key name, Call arguments
   std::string objectName;  // ExpectField object
   ScenarioTarget target;

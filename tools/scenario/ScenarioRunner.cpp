@@ -7,6 +7,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "Scripts/Cables/AttachPoint.h"
+#include "Scripts/Cars/CarController.h"
+#include "Scripts/Cars/CarStageController.h"
 #include "Scripts/Game/GameManager.h"
 #include "Scripts/Game/GameplayController.h"
 #include "Scripts/Game/LevelSaveData.h"
@@ -50,8 +53,15 @@ class Runner {
  private:
   bool Fail(const std::string& message) {
     _out << _scenario.file << ":" << _step->line << ": " << message << "\n";
+    // What the game logged tells why; the capture keeps it off the console otherwise.
+    const std::vector<engine::LogEntry>& entries = _log.Entries();
+    const size_t first = entries.size() > kLogLinesOnFailure ? entries.size() - kLogLinesOnFailure : 0;
+    if (first < entries.size()) _out << "  the game logged:\n";
+    for (size_t i = first; i < entries.size(); ++i) _out << "    " << entries[i].text << "\n";
     return false;
   }
+
+  static constexpr size_t kLogLinesOnFailure = 20;
 
   void Frame() {
     _scene.RunFrame(_options.frameSeconds);
@@ -69,6 +79,14 @@ class Runner {
       return true;
     }
     if (target.kind == ScenarioTarget::Kind::World) return Project(target.point, out, why);
+    if (target.kind == ScenarioTarget::Kind::Car) {
+      const CarController* car = WaitingCar(target.volt);
+      if (!car) {
+        why = "no parked car asks for " + std::to_string(target.volt) + " with its socket free";
+        return false;
+      }
+      return Project(car->attachPoint->transform().position(), out, why);
+    }
     engine::GameObject* go = _scene.Find(target.name);
     if (!go) {
       why = "no active object named \"" + target.name + "\"";
@@ -200,6 +218,34 @@ class Runner {
     return Fail(objectName + " has no " + type);
   }
 
+  // True when a car holds the lot whose position is the object named `lot`, has backed in (its
+  // countdown shows) and has neither left nor exploded.
+  bool ParkedIn(const std::string& lot) const {
+    std::vector<CarController*> cars;
+    _scene.FindObjectsOfType<CarController>(cars, false);
+    for (const CarController* car : cars) {
+      const CarStageController::CarLot* held = car->carLot().Get();
+      if (!held || !held->position || held->position->gameObject().name != lot) continue;
+      const engine::GameObject* ui = car->canvas.Get();
+      if (ui && ui->activeInHierarchy() && !car->HasLeft() && !car->IsBurned()) return true;
+    }
+    return false;
+  }
+
+  // The first parked car (in creation order) that asks for `volt` and whose socket is empty.
+  const CarController* WaitingCar(int volt) const {
+    std::vector<CarController*> cars;
+    _scene.FindObjectsOfType<CarController>(cars, false);
+    for (const CarController* car : cars) {
+      const engine::GameObject* ui = car->canvas.Get();
+      const AttachPoint* socket = car->attachPoint.Get();
+      if (car->requiredVolt == volt && ui && ui->activeInHierarchy() && socket && socket->isEmpty &&
+          !car->HasLeft() && !car->IsBurned())
+        return car;
+    }
+    return nullptr;
+  }
+
   bool RunStep(const ScenarioStep& step) {
     using K = ScenarioStep::Kind;
     engine::KeyValueStore& store = engine::KeyValueStore::Default();
@@ -218,6 +264,21 @@ class Runner {
         return Fail("the game did not reach state " + step.word + " within " +
                     engine::ToString(step.seconds) + " s; it is in " +
                     (m ? std::string(engine::EnumToString(m->CurrentGameState())) : "no state"));
+      }
+      case K::WaitUntilParked: {
+        for (int i = 0, n = FramesFor(step.seconds); i < n; ++i) {
+          if (ParkedIn(step.word)) return true;
+          Frame();
+        }
+        return Fail("no car parked in \"" + step.word + "\" within " + engine::ToString(step.seconds) + " s");
+      }
+      case K::WaitUntilCar: {
+        for (int i = 0, n = FramesFor(step.seconds); i < n; ++i) {
+          if (WaitingCar(step.number)) return true;
+          Frame();
+        }
+        return Fail("no parked car asked for " + std::to_string(step.number) + " within " +
+                    engine::ToString(step.seconds) + " s");
       }
       case K::Press:
         if (!Pointer(step.target, 0)) return false;
@@ -265,6 +326,9 @@ class Runner {
         return Call(step.word, step.text);
       case K::ResetStore:
         store.DeleteAll();
+        return true;
+      case K::SetKey:
+        store.SetInt(step.word, step.number);
         return true;
       case K::ExpectState:
         return ExpectState(step.word);
