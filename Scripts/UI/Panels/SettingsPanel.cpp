@@ -1,5 +1,7 @@
 #include "Scripts/UI/Panels/SettingsPanel.h"
 
+#include "engine/input/Input.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/services/Browser.h"
@@ -26,6 +28,10 @@ void SettingsPanel::Awake() {
 // The browser refuses anything but an http or https address and never goes through a shell.
 void SettingsPanel::OpenPrivacyPolicy() {
   engine::Browser::OpenUrl(engine::Config::Current().privacyPolicyUrl);
+}
+
+void SettingsPanel::Update() {
+  if (IsShown() && engine::Input::GetKeyDown(engine::KeyCode::Escape)) Back();
 }
 
 void SettingsPanel::Back() {

@@ -23,6 +23,8 @@ class SettingsPanel : public UIPanel {
 
  protected:
   void Awake() override;
+  /// Escape (the back key of a phone) closes the panel as its back button does.
+  void Update() override;
 
  private:
   void OpenPrivacyPolicy();

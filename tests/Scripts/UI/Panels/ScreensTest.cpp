@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
+
 #include <string>
 #include <vector>
 
@@ -78,6 +80,26 @@ TEST_F(ScreensFlowTest, SettingsOpensThePrivacyPageAndItsBackButtonFadesItOutOve
   EXPECT_EQ(rig.settings->canvasGroup().alpha, 0.0f);
   EXPECT_EQ(rig.ShownPanels(), Lines{"MenuPanel"});
   EXPECT_EQ(rig.menu->canvasGroup().alpha, 1.0f);
+}
+
+TEST_F(ScreensFlowTest, EscapeClosesTheSettingsLikeItsBackButtonAndDoesNothingElsewhere) {
+  ScreensRig rig(scene, {});
+  rig.Run(kMenuReady);
+  engine::Input::QueueKey(engine::KeyCode::Escape, true);  // on the menu: nothing to go back from
+  rig.Run(1);
+  engine::Input::QueueKey(engine::KeyCode::Escape, false);
+  rig.Run(1);
+  EXPECT_EQ(rig.ShownPanels(), Lines{"MenuPanel"});
+  rig.Tap(kSettings);
+  rig.RunSeconds(0.2f);
+  ASSERT_TRUE(rig.settings->IsShown());
+  engine::Input::QueueKey(engine::KeyCode::Escape, true);
+  rig.Run(1);
+  engine::Input::QueueKey(engine::KeyCode::Escape, false);
+  EXPECT_FALSE(rig.settings->IsShown());
+  rig.RunSeconds(0.3f);
+  EXPECT_EQ(rig.settings->canvasGroup().alpha, 0.0f);
+  EXPECT_EQ(rig.manager->CurrentGameState(), GameState::Menu);
 }
 
 TEST_F(ScreensFlowTest, OfflineStartShowsNoConnectionAndRetryOnceOnlineReturnsToTheMenu) {
