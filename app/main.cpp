@@ -6,7 +6,7 @@
 //   chargelot check-content [DIR]
 //   chargelot check-levels [FILES...]
 //   chargelot autoplay [--levels A-B] [--repeat N]
-//   chargelot bench [W0|W1|W2|W3|levels]
+//   chargelot bench [W0|W1|W2|W3|levels|render [LEVEL]]
 //   chargelot runner [--headless]                  levels built at run time, with the runner
 //   chargelot preview-level ID --out FILE.png
 //   chargelot demo engine|accuracy|minigame [--headless]
@@ -22,6 +22,7 @@
 
 #include "app/GameApp.h"
 #include "app/HeadlessDemo.h"
+#include "app/RenderBench.h"
 #include "engine/data/CheckContent.h"
 #include "engine/data/ContentRoot.h"
 #include "engine/platform/FrameLoop.h"
@@ -40,7 +41,7 @@ void PrintUsage() {
       "       chargelot check-content [DIR]\n"
       "       chargelot check-levels [FILES...]\n"
       "       chargelot autoplay [--levels A-B] [--repeat N]\n"
-      "       chargelot bench [W0|W1|W2|W3|levels]\n"
+      "       chargelot bench [W0|W1|W2|W3|levels|render [LEVEL]]\n"
       "       chargelot runner [--headless]\n"
       "       chargelot preview-level ID --out FILE.png\n"
       "       chargelot demo engine|accuracy|minigame [--headless]\n"
@@ -142,6 +143,8 @@ int Run(const std::vector<std::string>& args) {
   if (command != "demo" && !chargelot::ConfigureContent(content, std::cerr)) return 1;
   if (command == "check-levels") return tools::CheckLevels(positional, std::cout);
   if (command == "autoplay") return tools::Autoplay(autoplay, std::cout);
+  if (command == "bench" && !positional.empty() && positional[0] == "render")
+    return chargelot::RunRenderBench(positional.size() > 1 ? std::atoi(positional[1].c_str()) : 17, run);
   if (command == "bench") return tools::RunBench(positional.empty() ? "" : positional[0], std::cout);
   if (command == "screenshot") {
     if (run.screenshot.empty()) {
@@ -183,6 +186,7 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  chargelot::g_processStart = std::chrono::steady_clock::now();
   const std::vector<std::string> args = engine::Config::Current().ApplyArgs(argc, argv);
   const int status = Run(args);
   engine::HttpClient::ShutdownDefault();

@@ -1,0 +1,123 @@
+#include "app/RenderBench.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Scripts/Game/GameManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/platform/sdl/SdlBackend.h"
+#include "engine/render/Camera.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/services/NetworkReachability.h"
+#include "tools/scenario/Scenario.h"
+#include "tools/scenario/ScenarioRunner.h"
+
+namespace chargelot {
+
+std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+
+namespace {
+
+double Milliseconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+long PeakResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const size_t i = std::min(values.size() - 1, static_cast<size_t>(std::ceil(p * static_cast<double>(values.size())) - 1));
+  return values[i];
+}
+
+}  // namespace
+
+int RunRenderBench(int level, const RunOptions& run) {
+  auto saved = engine::KeyValueStore::SetDefault(engine::KeyValueStore::OpenInMemory());
+  engine::NetworkReachability::SetOverride(engine::Config::NetworkMode::Reachable);
+  engine::Random::InitState(run.loop.seed);
+  int status = 0;
+  {
+    engine::Scene scene;
+    if (!LoadGame(scene, std::cerr)) return 1;
+    // To the level in play: the real start button, then a car on its way.
+    std::ostringstream steps;
+    steps << "set key Level " << level << "\n"
+          << "wait-until state Menu timeout 5\nwait 1.0\nclick TapToStartButton\nwait 1.0\n";
+    tools::Scenario scenario;
+    std::string error;
+    if (!tools::ParseScenario(steps.str(), "render-bench", scenario, error)) {
+      std::cerr << error << "\n";
+      return 1;
+    }
+    constexpr int kWarmUp = 60;
+    constexpr int kMeasured = 600;
+    std::vector<double> frameMs;
+    frameMs.reserve(kMeasured);
+    double firstFrameMs = 0.0;
+    auto last = std::chrono::steady_clock::now();
+    std::vector<std::string> plugs;
+    engine::WindowOptions window;
+    window.offscreen = true;
+    std::vector<uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    bool ok = true;
+    const bool rendered = engine::RenderOffscreen(scene, kWarmUp + kMeasured + 2, window, rgba, width, height, [&](int frame) {
+      const auto now = std::chrono::steady_clock::now();
+      // Frame 0 is the loading screen as a player first sees it; the level is reached after it.
+      if (frame == 1) {
+        firstFrameMs = Milliseconds(now - g_processStart);
+        std::ostringstream log;
+        ok = tools::RunScenario(scene, scenario, tools::ScenarioOptions{}, log);
+        if (!ok) std::cerr << log.str();
+      }
+      if (frame > kWarmUp + 1) frameMs.push_back(Milliseconds(now - last));
+      // A finger keeps dragging the first source plug round a small circle over the ground.
+      engine::Camera* camera = engine::Camera::main();
+      engine::GameObject* plug = scene.Find("Plug A1");
+      if (camera && plug && frame >= 2) {
+        const int phase = (frame - 2) % 120;
+        const engine::Vec3 home = camera->WorldToScreenPoint(plug->transform().position());
+        const float angle = static_cast<float>(phase) / 120.0f * 6.2831853f;
+        const engine::Vec2 p{home.x + 40.0f * std::cos(angle), home.y + 40.0f * std::sin(angle)};
+        if (phase == 0) engine::Input::QueuePointerDown(engine::Input::MouseTouchId, home.x, home.y);
+        else if (phase == 119) engine::Input::QueuePointerUp(engine::Input::MouseTouchId, p.x, p.y);
+        else engine::Input::QueuePointerMove(engine::Input::MouseTouchId, p.x, p.y);
+      }
+      last = std::chrono::steady_clock::now();
+      return ok;
+    });
+    if (!rendered || !ok) {
+      status = 1;
+    } else {
+      std::printf("render bench: level %d, %d frames measured at %dx%d under the offscreen driver\n", level,
+                  static_cast<int>(frameMs.size()), width, height);
+      std::printf("  frame time p50 %.2f ms, p99 %.2f ms, max %.2f ms (whole frame: update, draw, present)\n",
+                  Percentile(frameMs, 0.5), Percentile(frameMs, 0.99), Percentile(frameMs, 1.0));
+      std::printf("  process start to the first frame drawn: %.0f ms\n", firstFrameMs);
+      std::printf("  peak resident memory: %.1f MiB\n", static_cast<double>(PeakResidentKiB()) / 1024.0);
+    }
+  }
+  engine::NetworkReachability::SetOverride(engine::Config::NetworkMode::Auto);
+  engine::KeyValueStore::SetDefault(std::move(saved));
+  return status;
+}
+
+}  // namespace chargelot
