@@ -646,9 +646,9 @@ def box_look(bid, op, lamp):
     kids = [
         obj("Box %s Base" % bid, pos=[0, 0.08, 0],
             components=mesh("RoundedBox", [2.3, 0.16, 1.1], "materials/box-base.json", corner=0.06)),
-        label("Box %s Sign" % bid, OP_SYMBOL[op], [0.0, BOX_CORE[1] + 0.02, -0.25], size=(100, 90),
+        label("Box %s Sign" % bid, OP_SYMBOL[op], [0.0, BOX_CORE[1] + 0.02, -0.28], size=(100, 90),
               font=130 if op == "Remove" else 80, color="#263238", rot=(90, 0, 0)),
-        badge("Box %s Volt" % bid, "0", [0.0, 1.15, 0.15], size=(124, 80), font=76, oid="text" + bid),
+        badge("Box %s Volt" % bid, "0", [0.0, 1.2, 0.3], size=(124, 80), font=76, oid="text" + bid),
     ]
     if lamp:
         kids.append(obj("Box %s Lamp" % bid, pos=[0, BOX_CORE[1] + 0.02, 0.38], oid=lamp,

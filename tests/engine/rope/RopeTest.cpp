@@ -101,9 +101,9 @@ TEST_F(RopeTest, ALongRopeLiesOnItsFloor) {
   Run(600);
   EXPECT_NEAR(LowestY(), 4.7f, 1e-4f) << "it rests on the floor, a radius above it";
   EXPECT_LT(Motion(), 1e-3f) << "and lies still";
-  const int resting = static_cast<int>(
-      std::count_if(rope->positions().begin(), rope->positions().end(),
-                    [](const Vec3& p) { return std::abs(p.y - 4.7f) < 1e-4f; }));
+  const int resting =
+      static_cast<int>(std::count_if(rope->positions().begin(), rope->positions().end(),
+                                     [](const Vec3& p) { return std::abs(p.y - 4.7f) < 1e-4f; }));
   EXPECT_GT(resting, 2) << "a stretch of it lies along the floor";
 }
 
