@@ -2,8 +2,9 @@
 
 namespace engine {
 namespace {
-// A soft grey, so that faces turned away from the sun stay readable.
-constexpr Rgba kDefaultAmbient{0.4f, 0.4f, 0.4f, 1.0f};
+// A soft, slightly blue sky grey, so that faces turned away from the sun stay readable. With a
+// sun of intensity 0.75 an upward face gets about 1.0 in all: light-grey ground stays light grey.
+constexpr Rgba kDefaultAmbient{0.34f, 0.35f, 0.38f, 1.0f};
 Rgba g_ambient = kDefaultAmbient;
 }  // namespace
 

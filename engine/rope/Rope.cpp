@@ -111,6 +111,17 @@ void Rope::Step(float h, const Vec3& startPin, const Vec3& endPin) {
       _positions[i + 1] -= correction * wb;
     }
   }
+  if (!hasFloor) return;
+  // The floor: a particle below it is lifted onto it, and its vertical speed is dropped so it
+  // lies still instead of bouncing.
+  const float lowest = floorHeight + radius;
+  for (size_t i = 0; i < n; ++i) {
+    if ((i == 0 && startPinned) || (i + 1 == n && endPinned)) continue;
+    if (_positions[i].y < lowest) {
+      _positions[i].y = lowest;
+      _previous[i].y = lowest;
+    }
+  }
 }
 
 }  // namespace engine

@@ -38,6 +38,11 @@ class Rope final : public Component {
   int maxSubSteps = 8;
   /// Tube radius for the renderer, world units.
   float radius = 0.04f;
+  /// When true the rope rests on a level floor: no particle sinks below floorHeight + radius
+  /// (a cable lying on the ground instead of hanging through it).
+  bool hasFloor = false;
+  /// World height of the floor, read when hasFloor is on.
+  float floorHeight = 0.0f;
 
   /// Length of the whole rope at rest, world units.
   float restLength() const { return _restLength; }
@@ -67,6 +72,8 @@ class Rope final : public Component {
     v("subStep", subStep);
     v("maxSubSteps", maxSubSteps);
     v("radius", radius);
+    v("hasFloor", hasFloor);
+    v("floorHeight", floorHeight);
   }
 
  protected:

@@ -46,6 +46,11 @@ Vec2 RectTransform::anchoredPosition() const {
 void RectTransform::SetAnchoredPosition(const Vec2& v) {
   TakeTransformMoves();
   _anchoredPosition = v;
+  if (!parentRectTransform()) {
+    // A root is placed by its Transform: the anchored position is written there.
+    const Vec3 local = transform().localPosition();
+    transform().SetLocalPosition(Vec3(v, local.z));
+  }
   WriteTransform();  // children keep their place relative to this rectangle
 }
 
@@ -112,6 +117,15 @@ void RectTransform::TakeTransformMoves() const {
 void RectTransform::WriteTransform() {
   const Canvas* canvas = GetComponent<Canvas>();
   if (canvas && canvas->enabled() && canvas->IsDrivenByScreen()) return;  // the canvas places itself
+  if (!parentRectTransform()) {
+    // A root with no rectangle above it (a world canvas, a label standing in the level) is placed
+    // by its Transform, as authored: its anchored position is the Transform's x and y.
+    const Vec3 local = transform().localPosition();
+    _anchoredPosition = Vec2(local.x, local.y);
+    _writtenLocal = _anchoredPosition;
+    _hasWritten = true;
+    return;
+  }
   const Vec2 target = AnchorReference() + _anchoredPosition;
   const Vec3 local = transform().localPosition();
   if (local.x != target.x || local.y != target.y) transform().SetLocalPosition(Vec3(target, local.z));
@@ -131,7 +145,8 @@ void RectTransform::RefreshLayout() {
 }
 
 void RectTransform::Awake() {
-  // The authored anchored position decides, whatever the loaded or copied Transform says.
+  // The authored anchored position decides, whatever the loaded or copied Transform says (a root
+  // keeps its Transform's place instead: nothing above it to anchor to).
   _hasWritten = false;
   WriteTransform();
 }

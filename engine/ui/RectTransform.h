@@ -20,6 +20,8 @@
 // corners add the Transform's rotation and scale. Units are canvas units (pixels divided by the
 // canvas scale factor). A root RectTransform (no RectTransform above) has a zero-size parent at
 // the origin, so its size is sizeDelta; the rectangle of a screen-space root Canvas is the screen.
+// A root leaves its Transform where it is (a world-space canvas is placed by its Transform): its
+// anchored position reads and writes the Transform's local x and y.
 
 #include <array>
 

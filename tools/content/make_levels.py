@@ -32,7 +32,7 @@ LETTER = {"Red": "R", "Blue": "B", "Yellow": "Y", "Purple": "P"}
 PLAIN_CABLE_HEX = "#37474f"
 
 # ---- the game camera (content/scenes/main.json: GameCamera) --------------------------------------
-CAM_POS = (0.0, 15.0, -5.5)
+CAM_POS = (0.0, 17.0, -6.0)
 CAM_PITCH = 66.0
 CAM_FOV = 52.0
 SCREEN_W, SCREEN_H, DPI = 540, 960, 160.0
@@ -59,7 +59,9 @@ PLUG_STEP = 1.25       # plug spacing along x
 PLUG_Y = 0.3           # plugs stand on the ground (sphere radius)
 PLUG_RADIUS = 0.3
 LOT_Z = 5.5            # car root when parked
-CANVAS_ABOVE_ROOF = 0.8  # car canvas centre over the roof
+CANVAS_ABOVE_ROOF = 0.95  # car canvas centre over the roof
+CANVAS_BACK = -0.3       # and behind the car's root, towards the camera
+CAR_RING = 150           # the car canvas's countdown disc, canvas units (0.01 world units each)
 CANVAS_TOP = 2.05 + CANVAS_ABOVE_ROOF  # the van, the tallest car
 SOCKET_BACK = -1.35    # the car's socket, behind the car's root (cars face +Z when parked)
 ROAD_Z = 8.6
@@ -455,6 +457,35 @@ def label(name, text, pos, size=(160, 100), font=60, color="#ffffff", rot=(66, 0
     })
 
 
+# ---- look: labels, cables, boxes -----------------------------------------------------------------
+# Only how things look: sizes of the numbers, their badges, the cables' tubes and colours. Touch
+# targets and sockets keep their places (the layout above).
+LABEL_BACK = "#263238e6"   # a dark badge behind a number: it reads on a lit box and on the ground
+CABLE_RADIUS = 0.085       # world units: a cable a third as thick as its plug
+CABLE_SLACK = 1.03         # a source cable's length over the straight way: it sags a little, never coils
+BOX_CORE = [1.0, 0.8, 1.0]  # the box's body between its two input sockets
+
+
+def badge(name, text, pos, size, font, color="#ffffff", back=LABEL_BACK, sprite="rounded:24", rot=(66, 0, 0),
+          oid=None):
+    """A world-space canvas: a badge (Image) with one Text on it, tilted to face the game camera. The
+    Text sits on a child named after the label, which carries `oid` (what scripts write into)."""
+    return obj(name + " Badge", pos=pos, rot=list(rot), scale=[0.01, 0.01, 0.01], components={
+        "Canvas": {"renderMode": "WorldSpace", "receivesPointer": False},
+        "RectTransform": {"sizeDelta": list(size)},
+        "Image": {"sprite": sprite, "color": back, "raycastTarget": False},
+    }, children=[obj(name, oid=oid, components={
+        "RectTransform": {"sizeDelta": list(size)},
+        "Text": {"text": text, "fontSize": font, "color": color, "bold": True, "raycastTarget": False},
+    })])
+
+
+def cable_look(material):
+    """The rope's tube: thick enough to read, resting on the ground, drawn with `material` (a
+    MeshRenderer without a mesh holds the rope's material for the renderer)."""
+    return {"radius": CABLE_RADIUS, "hasFloor": True, "floorHeight": 0.0}, {"MeshRenderer": {"sharedMaterial": material}}
+
+
 def write(path, data):
     full = os.path.join(CONTENT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -473,7 +504,8 @@ MATERIALS = {
     "materials/source.json": std("#263238"),
     "materials/box-off.json": std("#78909c"),
     "materials/box-on.json": {"shader": "Standard", "color": "#ffd54f",
-                              "colors": {"_EmissionColor": [0.6, 0.5, 0.1, 1]}},
+                              "colors": {"_EmissionColor": [0.25, 0.18, 0.02, 1]}},
+    "materials/box-base.json": std("#90a4ae"),
     "materials/box-lamp.json": std("#546e7a"),
     "materials/socket.json": std("#212121"),
     "materials/anchor.json": std("#37474f"),
@@ -482,6 +514,7 @@ MATERIALS = {
     "materials/car-pickup.json": std("#ef8a3c"),
     "materials/car-glass.json": std("#90caf9"),
     "materials/car-wheel.json": std("#212121"),
+    "materials/car-bed.json": std("#78909c"),
     "materials/car-burned.json": std("#2b2b2b"),
     "materials/charge-indicator.json": {"shader": "ChargeIndicator", "color": "#66bb6a",
                                         "floats": {"_VClip": 1.0}},
@@ -503,29 +536,34 @@ for car in ("hatchback", "van", "pickup"):
 # its root, so a lot's "Lot N Socket" marker finds it whichever car parks.
 CARS = [
     ("Hatchback", "hatchback", [1.6, 0.7, 2.9], [1.4, 0.6, 1.6], -0.2, None),
-    ("Van", "van", [1.7, 1.0, 3.4], [1.55, 0.75, 2.6], -0.3, None),
-    ("Pickup", "pickup", [1.7, 0.75, 3.4], [1.5, 0.65, 1.2], 0.55, [1.5, 0.25, 1.5]),
+    ("Van", "van", [1.7, 1.0, 3.1], [1.55, 0.75, 2.4], -0.2, None),
+    ("Pickup", "pickup", [1.7, 0.75, 3.2], [1.5, 0.65, 1.2], 0.5, [1.5, 0.25, 1.4]),
 ]
+
+
+CAR_REAR = -1.05  # every car's rear, from its root: the charge socket stands clear behind it
 
 
 def car_template(name, key, body, cabin, cabin_z, bed):
     body_y = 0.3 + body[1] / 2
     roof = 0.3 + body[1] + cabin[1]
+    dz = body[2] / 2 + CAR_REAR  # the body sits forward, so a plug in the socket is seen behind it
+    cabin_z += dz
     wheel_x, wheel_z = body[0] / 2 - 0.05, body[2] / 2 - 0.6
     children = [
-        obj("Body", pos=[0, body_y, 0], oid="body",
+        obj("Body", pos=[0, body_y, dz], oid="body",
             components=mesh("RoundedBox", body, "materials/car-%s.json" % key, corner=0.2)),
         obj("Cabin", pos=[0, 0.3 + body[1] + cabin[1] / 2, cabin_z],
             components=mesh("RoundedBox", cabin, "materials/car-glass.json", corner=0.15)),
     ]
     if bed:
-        children.append(obj("Bed", pos=[0, 0.3 + body[1] + 0.02, -0.8],
-                            components=mesh("Box", bed, "materials/car-wheel.json")))
+        children.append(obj("Bed", pos=[0, 0.3 + body[1] + 0.02, dz - 0.8],
+                            components=mesh("Box", bed, "materials/car-bed.json")))
     for i, (sx, sz) in enumerate(((-1, 1), (1, 1), (-1, -1), (1, -1))):
-        children.append(obj("Wheel %d" % (i + 1), pos=[sx * wheel_x, 0.3, sz * wheel_z], rot=[0, 0, 90],
+        children.append(obj("Wheel %d" % (i + 1), pos=[sx * wheel_x, 0.3, dz + sz * wheel_z], rot=[0, 0, 90],
                             components=mesh("Cylinder", [0.6, 0.3, 0.6], "materials/car-wheel.json")))
     children += [
-        obj("Charge Display", pos=[0, roof + 0.35, cabin_z], oid="display", children=[
+        obj("Charge Display", pos=[0, roof + 0.25, cabin_z], oid="display", children=[
             obj("Charge Indicator", oid="indicator",
                 components=mesh("Box", [0.5, 0.25, 0.25], "materials/charge-indicator.json")),
         ]),
@@ -533,29 +571,11 @@ def car_template(name, key, body, cabin, cabin_z, bed):
             "BoxCollider": {"isTrigger": True, "size": [2 * h for h in CAR_SOCKET_HALF]},
             "AttachPoint": {"connectPoint": "#seat", "isEmpty": True},
         }, children=[
-            obj("Charge Port", pos=[0, -0.1, 0.05],
-                components=mesh("Cylinder", [0.35, 0.2, 0.35], "materials/socket.json")),
+            obj("Charge Port", pos=[0, -0.05, CAR_REAR - SOCKET_BACK - 0.06], rot=[90, 0, 0],
+                components=mesh("Cylinder", [0.42, 0.12, 0.42], "materials/socket.json")),
             obj("Charge Seat", pos=[0, 0.05, -0.1], oid="seat"),
         ]),
-        obj("Car Canvas", pos=[0, roof + CANVAS_ABOVE_ROOF, 0], rot=[66, 0, 0], scale=[0.01, 0.01, 0.01], oid="canvas",
-            components={"Canvas": {"renderMode": "WorldSpace", "receivesPointer": False},
-                        "RectTransform": {"sizeDelta": [240, 240]}},
-            children=[
-                obj("Countdown Back", components={
-                    "RectTransform": {"sizeDelta": [220, 220]},
-                    "Image": {"color": "#263238cc", "raycastTarget": False}}),
-                obj("Countdown", oid="timer", components={
-                    "RectTransform": {"sizeDelta": [220, 220]},
-                    "Image": {"color": "#4caf50", "type": "Filled", "fillMethod": "Radial360", "fillOrigin": 2,
-                              "fillAmount": 1.0, "fillClockwise": False, "raycastTarget": False}}),
-                obj("Required Volt", oid="volt", components={
-                    "RectTransform": {"sizeDelta": [200, 130]},
-                    "Text": {"text": "0", "fontSize": 96, "bold": True, "color": "#ffffff",
-                             "raycastTarget": False}}),
-                obj("Colour Swatch", oid="swatch", active=False, components={
-                    "RectTransform": {"anchoredPosition": [0, -165], "sizeDelta": [110, 70]},
-                    "Image": {"color": "#ffffff", "raycastTarget": False}}),
-            ]),
+        car_canvas(roof),
         obj("Explosion", pos=[0, 1.0, 0], oid="explode", components={"ParticleSystem": {
             "duration": 1.0, "loop": False, "playOnAwake": False,
             "startLifetime": {"min": 0.5, "max": 1.1}, "startSpeed": {"min": 3.0, "max": 7.0},
@@ -582,6 +602,60 @@ def car_template(name, key, body, cabin, cabin_z, bed):
 
 CAR_FILES = ["cars/%s.json" % c[1] for c in CARS]
 
+
+def car_canvas(roof):
+    """Over the parked car, facing the game camera: a dark disc with the required voltage, the
+    countdown as a ring round it (the CarController fills and colours it) and the colour swatch
+    beside it on colour levels."""
+    return obj("Car Canvas", pos=[0, roof + CANVAS_ABOVE_ROOF, CANVAS_BACK], rot=[66, 0, 0],
+               scale=[0.01, 0.01, 0.01], oid="canvas",
+               components={"Canvas": {"renderMode": "WorldSpace", "receivesPointer": False},
+                           "RectTransform": {"sizeDelta": [CAR_RING, CAR_RING]}},
+               children=[
+                   obj("Countdown Back", components={
+                       "RectTransform": {"sizeDelta": [CAR_RING, CAR_RING]},
+                       "Image": {"sprite": "circle", "color": "#263238eb", "raycastTarget": False}}),
+                   obj("Countdown Track", components={
+                       "RectTransform": {"sizeDelta": [CAR_RING - 8, CAR_RING - 8]},
+                       "Image": {"sprite": "ring", "color": "#ffffff33", "raycastTarget": False}}),
+                   obj("Countdown", oid="timer", components={
+                       "RectTransform": {"sizeDelta": [CAR_RING - 8, CAR_RING - 8]},
+                       "Image": {"sprite": "ring", "color": "#4caf50", "type": "Filled", "fillMethod": "Radial360",
+                                 "fillOrigin": 2, "fillAmount": 1.0, "fillClockwise": False,
+                                 "raycastTarget": False}}),
+                   obj("Required Volt", oid="volt", components={
+                       "RectTransform": {"sizeDelta": [CAR_RING - 40, CAR_RING - 50]},
+                       "Text": {"text": "0", "fontSize": 80, "bold": True, "color": "#ffffff",
+                                "raycastTarget": False}}),
+                   obj("Colour Swatch", oid="swatch", active=False, components={
+                       "RectTransform": {"anchoredPosition": [CAR_RING / 2 + 36, 0], "sizeDelta": [56, 56]},
+                       "Image": {"sprite": "rounded:14", "color": "#ffffff", "raycastTarget": False}}),
+               ])
+
+
+def source_volt_label(sid, volt, colour, oid):
+    """The source's voltage, big, on a badge above its body (yellow, or the cable's colour)."""
+    return badge("Source %s Volt" % sid, str(volt), [0, 1.15, -0.1], size=(120, 96), font=84,
+                 color=CABLE_HEX[colour] if colour else "#ffeb3b", oid=oid)
+
+
+def box_look(bid, op, lamp):
+    """The box's body, base, sign and output label: the core between the two input sockets (the
+    renderer the box lights up), a low base joining the sockets, the operation's sign lying on the
+    core and the output's number on a badge standing behind it."""
+    kids = [
+        obj("Box %s Base" % bid, pos=[0, 0.08, 0],
+            components=mesh("RoundedBox", [2.3, 0.16, 1.1], "materials/box-base.json", corner=0.06)),
+        label("Box %s Sign" % bid, OP_SYMBOL[op], [0.0, BOX_CORE[1] + 0.02, -0.28], size=(100, 90),
+              font=130 if op == "Remove" else 80, color="#263238", rot=(90, 0, 0)),
+        badge("Box %s Volt" % bid, "0", [0.0, 1.2, 0.3], size=(124, 80), font=76, oid="text" + bid),
+    ]
+    if lamp:
+        kids.append(obj("Box %s Lamp" % bid, pos=[0, BOX_CORE[1] + 0.02, 0.38], oid=lamp,
+                        components=mesh("RoundedBox", [0.8, 0.06, 0.16], "materials/box-lamp.json", corner=0.03)))
+    comps = mesh("RoundedBox", BOX_CORE, "materials/box-off.json", center=[0, BOX_CORE[1] / 2, 0], corner=0.15)
+    return kids, comps
+
 # ---- level templates -----------------------------------------------------------------------------
 
 
@@ -590,8 +664,8 @@ def plug_object(name, oid, xz, volt, colour, anchor_id, cable_id):
     children = []
     if colour:
         # The colour's letter rides on the plug: colour never speaks alone.
-        children.append(label(name + " Letter", LETTER[colour], [0.0, 0.45, 0.0], size=(80, 80), font=56,
-                              color="#ffffff"))
+        children.append(badge(name + " Letter", LETTER[colour], [0.0, 0.7, 0.0], size=(64, 64), font=50,
+                              sprite="circle"))
     return obj(name, pos=[xz[0], PLUG_Y, xz[1]], oid=oid, tag="CableEnd", layer=PLUG_LAYER, components={
         "SphereCollider": {"radius": PLUG_RADIUS},
         "Rigidbody": {"isKinematic": True, "useGravity": False},
@@ -599,17 +673,19 @@ def plug_object(name, oid, xz, volt, colour, anchor_id, cable_id):
         "MeshRenderer": {"sharedMaterial": "materials/plug-%s.json" % key},
         "CableEndPoint": {"volt": volt, "colorType": colour or "Red",
                           "_activeMat": "materials/cable-%s.json" % key,
-                          "collider": "#" + oid, "_renderer": "#" + oid},
+                          "collider": "#" + oid, "_renderer": "#" + cable_id},
         "CableCarrier": {"startPoint": "#" + anchor_id, "ropeCursor": "#" + cable_id, "rope": "#" + cable_id},
     }, children=children or None)
 
 
-def cable_object(name, oid, anchor_id, plug_id, length):
-    return obj(name, oid=oid, components={
-        "Rope": {"particleCount": 16, "restLength": round(length, 3), "startAttachment": "#" + anchor_id,
-                 "endAttachment": "#" + plug_id, "radius": 0.06},
-        "RopeCursor": {"rope": "#" + oid},
-    })
+def cable_object(name, oid, anchor_id, plug_id, length, colour=None):
+    rope_look, holder = cable_look("materials/plug-%s.json" % (colour.lower() if colour else "plain"))
+    rope = {"particleCount": 16, "restLength": round(length, 3), "startAttachment": "#" + anchor_id,
+            "endAttachment": "#" + plug_id}
+    rope.update(rope_look)
+    comps = {"Rope": rope, "RopeCursor": {"rope": "#" + oid}}
+    comps.update(holder)
+    return obj(name, oid=oid, components=comps)
 
 
 def level_template(number, lv):
@@ -665,8 +741,7 @@ def level_template(number, lv):
         kids = [
             obj("Source %s Body" % sid, pos=[0, 0.4, 0],
                 components=mesh("RoundedBox", [width, 0.8, 1.0], "materials/source.json", corner=0.15)),
-            label("Source %s Volt" % sid, str(volt), [0, 0.85, -0.1], size=(160, 90), font=64,
-                  color=CABLE_HEX[colour] if colour else "#ffeb3b", oid=src_id + "text"),
+            source_volt_label(sid, volt, colour, src_id + "text"),
         ]
         plug_refs = []
         for k, pname in enumerate(names):
@@ -677,7 +752,7 @@ def level_template(number, lv):
             kids.append(obj("Source %s Anchor %d" % (sid, k + 1), pos=[px - cx, 0.35, 0.5], oid=aid,
                             components=mesh("Cylinder", [0.3, 0.2, 0.3], "materials/anchor.json")))
             dist = math.dist((px, PLUG_Y, pz), (px, 0.35, SOURCE_Z + 0.5))
-            kids.append(cable_object("Cable %s" % pname, cid, aid, pid, dist * 1.3))
+            kids.append(cable_object("Cable %s" % pname, cid, aid, pid, dist * CABLE_SLACK, colour))
             kids.append(plug_object("Plug %s" % pname, pid, (px - cx, pz - SOURCE_Z), volt, colour, aid, cid))
             plug_refs.append("#" + pid)
         children.append(obj("Source %s" % sid, pos=[cx, 0, SOURCE_Z], oid=src_id, components={
@@ -703,22 +778,16 @@ def level_template(number, lv):
             ]))
             inputs.append("#" + sid)
         if op == "Remove":  # which input takes away: a minus under the right input
-            kids.append(label("Box %s Minus Mark" % bid, "-", [INPUT_DX, 0.05, -0.75], size=(80, 80), font=56,
-                              rot=(90, 0, 0)))
+            kids.append(label("Box %s Minus Mark" % bid, "-", [INPUT_DX, 0.17, -0.75], size=(80, 80), font=120,
+                              color="#263238", rot=(90, 0, 0)))
         oid, aid, cid = "out" + bid, "outanchor" + bid, "outcable" + bid
         kids.append(obj("Box %s Out Anchor" % bid, pos=[0, 0.35, 0.45], oid=aid))
         dist = math.dist((0, PLUG_Y, OUTPUT_DZ), (0, 0.35, 0.45))
         kids.append(cable_object("Box %s Out Cable" % bid, cid, aid, oid, max(dist, 0.4) * 1.4))
+        lamp = ("lamp" + bid) if colourbox else None
+        look, comps = box_look(bid, op, lamp)
+        kids += look
         kids.append(plug_object("Box %s Out" % bid, oid, (0, OUTPUT_DZ), 0, None, aid, cid))
-        kids.append(label("Box %s Volt" % bid, "0", [0.0, 0.95, 0.0], size=(160, 90), font=64, oid="text" + bid))
-        kids.append(label("Box %s Sign" % bid, OP_SYMBOL[op], [0.0, 0.75, -0.55], size=(90, 90), font=64,
-                          color="#263238", rot=(90, 0, 0)))
-        lamp = None
-        if colourbox:
-            lamp = "lamp" + bid
-            kids.append(obj("Box %s Lamp" % bid, pos=[0, 0.82, 0.3], oid=lamp,
-                            components=mesh("RoundedBox", [1.0, 0.08, 0.3], "materials/box-lamp.json", corner=0.04)))
-        comps = mesh("RoundedBox", [2.2, 0.8, 1.0], "materials/box-off.json", center=[0, 0.4, 0], corner=0.15)
         comps["CableAttachment"] = {
             "operationType": op, "renderer": "#box" + bid, "attachPoints": inputs, "cableEndPoint": "#" + oid,
             "cableVoltText": "#text" + bid, "attachmentRenderer": ("#" + lamp) if lamp else None,

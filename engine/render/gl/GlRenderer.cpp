@@ -79,7 +79,7 @@ UiKind SpriteKind(const std::string& sprite, const Vec2& size, float& radius) {
   if (sprite.empty() || sprite == "rect" || sprite == "square") return kRect;
   if (sprite == "circle") return kCircle;
   if (sprite == "ring") return kRing;
-  if (sprite == "hand") return kHand;
+  if (sprite.rfind("hand", 0) == 0) return kHand;  // "hand", "hand_up", "hand_down"
   if (sprite == "coin") return kCoin;
   if (sprite == "bolt") return kBolt;
   if (sprite == "gear") return kGear;

@@ -113,6 +113,13 @@ vec3 Lit(vec3 base) {
   return base * (ambient + uLightColor * sun) + uLightColor * spec;
 }
 
+// A filmic-ish shoulder: colours up to 0.8 pass unchanged, brighter ones roll off smoothly
+// towards 1 instead of clipping, so a light ground in full sun keeps its grey and its shading.
+vec3 Tone(vec3 c) {
+  vec3 over = max(c - vec3(0.8), vec3(0.0));
+  return min(c, vec3(0.8)) + vec3(0.2) * (vec3(1.0) - exp(-over * 5.0));
+}
+
 float HeightFraction() {
   float span = uFillRange.y - uFillRange.x;
   return span > 0.0 ? (vLocalY - uFillRange.x) / span : 0.0;
@@ -132,12 +139,12 @@ void main() {
   float wave = 0.5 + 0.5 * sin((vUv.y * 3.0 - t * speed) * 6.2831853);
   float pulse = smoothstep(0.55, 1.0, wave) * energised;
   vec3 glow = uEmission.rgb;
-  rgb = Lit(base.rgb) + glow * (0.4 + 0.6 * pulse) * energised + vec3(0.08) * pulse;
+  rgb = Tone(Lit(base.rgb) + glow * (0.4 + 0.6 * pulse) * energised + vec3(0.08) * pulse);
 #elif defined(COLOR_FILL)
   float h = HeightFraction();
   vec4 fill = h <= uCutoff ? base : uEmptyColor;
   float edge = 1.0 - smoothstep(0.0, 0.02, abs(h - uCutoff));
-  rgb = Lit(fill.rgb) * (1.0 + 0.15 * edge * step(0.001, uCutoff)) + uEmission.rgb;
+  rgb = Tone(Lit(fill.rgb) * (1.0 + 0.15 * edge * step(0.001, uCutoff)) + uEmission.rgb);
   base.a = fill.a;
 #elif defined(CHARGE_INDICATOR)
   // Shows the charged part from the bottom up: 1 - _VClip of the height.
@@ -146,7 +153,7 @@ void main() {
 #elif defined(UNLIT)
   rgb = base.rgb + uEmission.rgb;
 #else
-  rgb = Lit(base.rgb) + uEmission.rgb;
+  rgb = Tone(Lit(base.rgb) + uEmission.rgb);
 #endif
   fragColor = vec4(clamp(rgb, 0.0, 1.0), base.a);
 }

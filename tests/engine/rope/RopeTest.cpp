@@ -93,6 +93,20 @@ TEST_F(RopeTest, LongerRestLengthHangsLower) {
   EXPECT_LT(5.0f - LowestY(), sag3);
 }
 
+TEST_F(RopeTest, ALongRopeLiesOnItsFloor) {
+  rope->hasFloor = true;
+  rope->floorHeight = 4.6f;
+  rope->radius = 0.1f;
+  cursor->ChangeLength(5.0f);  // would hang well below 4.6 without the floor
+  Run(600);
+  EXPECT_NEAR(LowestY(), 4.7f, 1e-4f) << "it rests on the floor, a radius above it";
+  EXPECT_LT(Motion(), 1e-3f) << "and lies still";
+  const int resting =
+      static_cast<int>(std::count_if(rope->positions().begin(), rope->positions().end(),
+                                     [](const Vec3& p) { return std::abs(p.y - 4.7f) < 1e-4f; }));
+  EXPECT_GT(resting, 2) << "a stretch of it lies along the floor";
+}
+
 TEST_F(RopeTest, FreeEndHangsStraightDown) {
   rope->endAttachment.Reset();
   Run(600);

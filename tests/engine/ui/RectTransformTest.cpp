@@ -126,6 +126,20 @@ TEST_F(RectTransformTest, DirectTransformMovesBecomeTheAnchoredPosition) {
   EXPECT_EQ(rt.transform().localPosition(), Vec3(270.0f, 480.0f, 5.0f));
 }
 
+TEST_F(RectTransformTest, AWorldCanvasStaysWhereItsTransformPutsIt) {
+  // A label standing in the level: canvas, rectangle and text on one object, placed by the Transform.
+  GameObject& go = scene.CreateGameObject("label");
+  go.transform().SetLocalPosition(Vec3(1.5f, 0.95f, -2.0f));
+  RectTransform& rt = go.AddComponent<RectTransform>();
+  go.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
+  Frame();
+  EXPECT_EQ(go.transform().localPosition(), Vec3(1.5f, 0.95f, -2.0f));
+  EXPECT_EQ(rt.anchoredPosition(), Vec2(1.5f, 0.95f));
+  rt.SetAnchoredPosition(Vec2(0.0f, 2.0f));
+  Frame();
+  EXPECT_EQ(go.transform().localPosition(), Vec3(0.0f, 2.0f, -2.0f));
+}
+
 TEST_F(RectTransformTest, ParentResizeMovesChildrenAtOnce) {
   Canvas& canvas = MakeCanvas(scene, "Canvas");
   GameObject& panel = MakeUIObject(scene, "panel", canvas.transform(),
