@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
 #include "Scripts/Game/GameManager.h"
+#include "Scripts/Levels/Demos/RunnerDemo.h"
+#include "Scripts/Utilities/Demos/AccuracyDemo.h"
+#include "Scripts/Utilities/Demos/MiniGameDemo.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Random.h"
 #include "engine/data/ContentRoot.h"
@@ -17,9 +20,6 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/services/KeyValueStore.h"
-#include "Scripts/Levels/Demos/RunnerDemo.h"
-#include "Scripts/Utilities/Demos/AccuracyDemo.h"
-#include "Scripts/Utilities/Demos/MiniGameDemo.h"
 #include "tools/scenario/Scenario.h"
 #include "tools/scenario/ScenarioRunner.h"
 
@@ -75,7 +75,6 @@ class StatePrinter {
   int _frames = 0;
 };
 
-
 // Plays a scenario file against `scene`; prints the result. False when it fails.
 bool PlayScenario(engine::Scene& scene, const std::string& path, float frameSeconds) {
   std::ifstream file(path);
@@ -117,7 +116,8 @@ int RunScene(engine::Scene& scene, const RunOptions& run, const std::function<bo
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     engine::WindowOptions window = WindowFor(run);
     window.offscreen = true;
-    const int status = engine::TakeScreenshot(scene, std::max(run.loop.frames, 1), run.screenshot, window, beforeFrame);
+    const int status =
+        engine::TakeScreenshot(scene, std::max(run.loop.frames, 1), run.screenshot, window, beforeFrame);
     if (!ok) return 1;
     if (status == 0) std::printf("[screenshot] %s\n", run.screenshot.c_str());
     return status;
@@ -160,7 +160,8 @@ int RunGame(const RunOptions& run) {
 int RunRunner(const RunOptions& run) {
   engine::Random::InitState(run.loop.seed);
   engine::Scene scene;
-  if (run.headless) return Demos::RunRunnerDemo(scene, std::cout, run.loop.frames > 0 ? run.loop.frames : 6000);
+  if (run.headless)
+    return Demos::RunRunnerDemo(scene, std::cout, run.loop.frames > 0 ? run.loop.frames : 6000);
   const engine::LoadResult loaded = engine::SceneFile::Load(scene, Demos::RunnerScenePath);
   for (const std::string& e : loaded.errors) std::cerr << e << "\n";
   if (!loaded.ok()) return 1;

@@ -21,11 +21,16 @@ class DemoCar : public engine::Component {
 
  protected:
   void Start() override {
-    std::printf("[demo] t=%.2fs %s arrives, heading for x=%.1f\n", engine::Time::Seconds(), name().c_str(), lot.x);
-    engine::Tween::Move(transform(), lot, 1.5f).SetLink(*this).OnComplete([this] { StartCoroutine(Charge()); });
+    std::printf("[demo] t=%.2fs %s arrives, heading for x=%.1f\n", engine::Time::Seconds(), name().c_str(),
+                lot.x);
+    engine::Tween::Move(transform(), lot, 1.5f).SetLink(*this).OnComplete([this] {
+      StartCoroutine(Charge());
+    });
   }
 
-  void OnDestroy() override { std::printf("[demo] t=%.2fs %s leaves\n", engine::Time::Seconds(), name().c_str()); }
+  void OnDestroy() override {
+    std::printf("[demo] t=%.2fs %s leaves\n", engine::Time::Seconds(), name().c_str());
+  }
 
  private:
   engine::Routine Charge() {
@@ -53,8 +58,8 @@ int RunHeadlessDemo(const engine::FrameLoopOptions& options) {
     go.AddComponent(std::move(car));
   }
   const int frames = engine::RunHeadless(scene, options);
-  std::printf("[demo] ran %d frames, %.2f s of game time, %zu objects left\n", frames, engine::Time::Seconds(),
-              scene.ObjectCount());
+  std::printf("[demo] ran %d frames, %.2f s of game time, %zu objects left\n", frames,
+              engine::Time::Seconds(), scene.ObjectCount());
   return 0;
 }
 

@@ -42,7 +42,8 @@ long PeakResidentKiB() {
 double Percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0.0;
   std::sort(values.begin(), values.end());
-  const size_t i = std::min(values.size() - 1, static_cast<size_t>(std::ceil(p * static_cast<double>(values.size())) - 1));
+  const size_t i =
+      std::min(values.size() - 1, static_cast<size_t>(std::ceil(p * static_cast<double>(values.size())) - 1));
   return values[i];
 }
 
@@ -79,31 +80,35 @@ int RunRenderBench(int level, const RunOptions& run) {
     int width = 0;
     int height = 0;
     bool ok = true;
-    const bool rendered = engine::RenderOffscreen(scene, kWarmUp + kMeasured + 2, window, rgba, width, height, [&](int frame) {
-      const auto now = std::chrono::steady_clock::now();
-      // Frame 0 is the loading screen as a player first sees it; the level is reached after it.
-      if (frame == 1) {
-        firstFrameMs = Milliseconds(now - g_processStart);
-        std::ostringstream log;
-        ok = tools::RunScenario(scene, scenario, tools::ScenarioOptions{}, log);
-        if (!ok) std::cerr << log.str();
-      }
-      if (frame > kWarmUp + 1) frameMs.push_back(Milliseconds(now - last));
-      // A finger keeps dragging the first source plug round a small circle over the ground.
-      engine::Camera* camera = engine::Camera::main();
-      engine::GameObject* plug = scene.Find("Plug A1");
-      if (camera && plug && frame >= 2) {
-        const int phase = (frame - 2) % 120;
-        const engine::Vec3 home = camera->WorldToScreenPoint(plug->transform().position());
-        const float angle = static_cast<float>(phase) / 120.0f * 6.2831853f;
-        const engine::Vec2 p{home.x + 40.0f * std::cos(angle), home.y + 40.0f * std::sin(angle)};
-        if (phase == 0) engine::Input::QueuePointerDown(engine::Input::MouseTouchId, home.x, home.y);
-        else if (phase == 119) engine::Input::QueuePointerUp(engine::Input::MouseTouchId, p.x, p.y);
-        else engine::Input::QueuePointerMove(engine::Input::MouseTouchId, p.x, p.y);
-      }
-      last = std::chrono::steady_clock::now();
-      return ok;
-    });
+    const bool rendered =
+        engine::RenderOffscreen(scene, kWarmUp + kMeasured + 2, window, rgba, width, height, [&](int frame) {
+          const auto now = std::chrono::steady_clock::now();
+          // Frame 0 is the loading screen as a player first sees it; the level is reached after it.
+          if (frame == 1) {
+            firstFrameMs = Milliseconds(now - g_processStart);
+            std::ostringstream log;
+            ok = tools::RunScenario(scene, scenario, tools::ScenarioOptions{}, log);
+            if (!ok) std::cerr << log.str();
+          }
+          if (frame > kWarmUp + 1) frameMs.push_back(Milliseconds(now - last));
+          // A finger keeps dragging the first source plug round a small circle over the ground.
+          engine::Camera* camera = engine::Camera::main();
+          engine::GameObject* plug = scene.Find("Plug A1");
+          if (camera && plug && frame >= 2) {
+            const int phase = (frame - 2) % 120;
+            const engine::Vec3 home = camera->WorldToScreenPoint(plug->transform().position());
+            const float angle = static_cast<float>(phase) / 120.0f * 6.2831853f;
+            const engine::Vec2 p{home.x + 40.0f * std::cos(angle), home.y + 40.0f * std::sin(angle)};
+            if (phase == 0)
+              engine::Input::QueuePointerDown(engine::Input::MouseTouchId, home.x, home.y);
+            else if (phase == 119)
+              engine::Input::QueuePointerUp(engine::Input::MouseTouchId, p.x, p.y);
+            else
+              engine::Input::QueuePointerMove(engine::Input::MouseTouchId, p.x, p.y);
+          }
+          last = std::chrono::steady_clock::now();
+          return ok;
+        });
     if (!rendered || !ok) {
       status = 1;
     } else {

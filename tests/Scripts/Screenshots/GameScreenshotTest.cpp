@@ -1,5 +1,5 @@
-// The game as a player sees it, rendered offscreen with the real renderer: the menu and the
-// success screen. Each check reads what must be
+// The game as a player sees it, rendered offscreen with the real renderer: the menu, a level in
+// play with a cable plugged into a car, and the success screen. Each check reads what must be
 // there from the scene itself (a button's own colour, where the rope hangs), not fixed pixels.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "engine/platform/sdl/PngWriter.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/render/Camera.h"
+#include "engine/rope/Rope.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/NetworkReachability.h"
 #include "engine/ui/Graphic.h"
@@ -34,7 +35,8 @@ struct Shot {
   std::array<int, 3> At(engine::Vec2 screen) const {  // screen: pixels, origin bottom-left
     const int x = std::clamp(static_cast<int>(screen.x), 0, width - 1);
     const int y = std::clamp(height - 1 - static_cast<int>(screen.y), 0, height - 1);
-    const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p =
+        &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     return {p[0], p[1], p[2]};
   }
 };
@@ -72,17 +74,18 @@ class GameScreenshotTest : public ::testing::Test {
     Shot shot;
     engine::WindowOptions options;
     options.offscreen = true;
-    const bool rendered = engine::RenderOffscreen(scene, 3, options, shot.rgba, shot.width, shot.height, [&](int frame) {
-      if (frame == 0) played = tools::RunScenario(scene, scenario, tools::ScenarioOptions{}, log);
-      return true;
-    });
+    const bool rendered =
+        engine::RenderOffscreen(scene, 3, options, shot.rgba, shot.width, shot.height, [&](int frame) {
+          if (frame == 0) played = tools::RunScenario(scene, scenario, tools::ScenarioOptions{}, log);
+          return true;
+        });
     EXPECT_TRUE(rendered) << "SDL's offscreen driver with GL is needed for these tests";
     EXPECT_TRUE(played) << log.str();
     if (inspect) inspect(scene);
     if (const char* dir = std::getenv("CHARGELOT_SHOT_DIR")) {
       const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-      engine::PngWriter::Write(std::string(dir) + "/" + name + "-" + std::to_string(_shots++) + ".png", shot.width,
-                               shot.height, shot.rgba);
+      engine::PngWriter::Write(std::string(dir) + "/" + name + "-" + std::to_string(_shots++) + ".png",
+                               shot.width, shot.height, shot.rgba);
     }
     return shot;
   }
@@ -91,7 +94,8 @@ class GameScreenshotTest : public ::testing::Test {
 
   /// A point inside a UI element, just in from its left edge at mid-height (clear of a centred
   /// label), in screen pixels, and the colour the element is drawn with.
-  static bool UiElement(engine::Scene& scene, const std::string& name, engine::Vec2& inside, engine::Rgba& colour) {
+  static bool UiElement(engine::Scene& scene, const std::string& name, engine::Vec2& inside,
+                        engine::Rgba& colour) {
     engine::GameObject* go = scene.Find(name);
     if (!go) return false;
     const auto* rect = go->GetComponent<engine::RectTransform>();
@@ -117,12 +121,40 @@ TEST_F(GameScreenshotTest, TheMenuShowsTheStartButtonInItsOwnColour) {
   engine::Vec2 centre{0.0f};
   engine::Rgba colour;
   bool found = false;
-  const Shot shot = Render(kToMenu, [&](engine::Scene& scene) { found = UiElement(scene, "TapToStartButton", centre, colour); });
+  const Shot shot = Render(
+      kToMenu, [&](engine::Scene& scene) { found = UiElement(scene, "TapToStartButton", centre, colour); });
   ASSERT_TRUE(found);
-  EXPECT_LE(Distance(shot.At(centre), Bytes(colour)), 24) << "at " << centre.x << "," << centre.y << " want "
-                                                         << colour.r << "," << colour.g << "," << colour.b;
+  EXPECT_LE(Distance(shot.At(centre), Bytes(colour)), 24)
+      << "at " << centre.x << "," << centre.y << " want " << colour.r << "," << colour.g << "," << colour.b;
   // The screen is not one flat colour: the title, the board and the level behind it are drawn.
   EXPECT_GT(Distance(shot.At({10.0f, static_cast<float>(shot.height) / 2.0f}), Bytes(colour)), 24);
+}
+
+TEST_F(GameScreenshotTest, APluggedCableIsDrawnWhereTheRopeHangs) {
+  const std::string play = std::string(kToMenu) +
+                           "click TapToStartButton\n"
+                           "wait-until parked \"Lot 1\" timeout 8\n";
+  std::vector<engine::Vec2> ropePath;
+  auto sampleRope = [&](engine::Scene& scene) {
+    engine::GameObject* cable = scene.Find("Cable A1");
+    engine::Camera* camera = engine::Camera::main();
+    if (!cable || !camera) return;
+    const auto* rope = cable->GetComponent<engine::Rope>();
+    if (!rope) return;
+    const auto& points = rope->positions();
+    for (size_t i = points.size() / 3; i < points.size() * 2 / 3; ++i) {
+      const engine::Vec3 p = camera->WorldToScreenPoint(points[i]);
+      ropePath.emplace_back(p.x, p.y);
+    }
+  };
+  const Shot before = Render(play);
+  const Shot after =
+      Render(play + "drag object \"Plug A1\" to object \"Lot 1 Socket\" over 0.5\nwait 1.0\n", sampleRope);
+  ASSERT_FALSE(ropePath.empty()) << "level 1's cable or the main camera is missing";
+  // Where the plugged cable now runs, the picture changed from the frame with the plug at home.
+  int changed = 0;
+  for (const engine::Vec2& p : ropePath) changed += Distance(before.At(p), after.At(p)) > 30 ? 1 : 0;
+  EXPECT_GE(changed * 2, static_cast<int>(ropePath.size())) << changed << " of " << ropePath.size();
 }
 
 TEST_F(GameScreenshotTest, TheSuccessScreenShowsItsNextButton) {
@@ -137,7 +169,8 @@ TEST_F(GameScreenshotTest, TheSuccessScreenShowsItsNextButton) {
                                "wait 1.0\n",
                            [&](engine::Scene& scene) {
                              found = UiElement(scene, "NextButton", centre, colour);
-                             success = GameManager::Instance()->CurrentGameState() == GameState::FinishSuccess;
+                             success =
+                                 GameManager::Instance()->CurrentGameState() == GameState::FinishSuccess;
                            });
   ASSERT_TRUE(found);
   EXPECT_TRUE(success);
