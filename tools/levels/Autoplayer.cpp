@@ -1,5 +1,6 @@
 #include "tools/levels/Autoplayer.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <functional>
@@ -63,9 +64,16 @@ Autoplayer::~Autoplayer() {
 }
 
 void Autoplayer::Frame() {
+  const bool count = _counting && _options.allocationCount;
+  const uint64_t allocations0 = count ? _options.allocationCount() : 0;
   const Clock::time_point t0 = Clock::now();
   _game->RunFrame(_options.frameSeconds);
   _updateSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  if (count) {
+    const uint64_t made = _options.allocationCount() - allocations0;
+    _allocations += made;
+    _peakAllocations = std::max(_peakAllocations, made);
+  }
   ++_frames;
   if (InState(GameState::FinishFail)) _failed = true;
 }
@@ -317,7 +325,6 @@ LevelRun Autoplayer::Play(int level) {
   LevelRun run;
   run.level = level;
   const Clock::time_point wall0 = Clock::now();
-  const double update0 = _updateSeconds;
   _failed = false;
   if (level < 1 || level > LevelCount()) {
     run.why = "no such level";
@@ -348,8 +355,13 @@ LevelRun Autoplayer::Play(int level) {
     if (p.found) byVolt[p.volt] = &p;
 
   const int start = _frames;
+  const double update0 = _updateSeconds;
+  _allocations = 0;
+  _peakAllocations = 0;
+  _counting = true;
   if (!PressUntilLeft("TapToStartButton", GameState::Menu, 2.0f) || !InState(GameState::Gameplay)) {
     run.why = "pressing TAP TO START did not start gameplay";
+    _counting = false;
     return run;
   }
   std::vector<engine::Ref<CarController>> served;
@@ -386,6 +398,10 @@ LevelRun Autoplayer::Play(int level) {
     run.why = "won, but only " + std::to_string(run.charged) + " of " + std::to_string(_model.cars.size()) +
               " cars were charged";
   run.frames = _frames - start;
+  run.updateSeconds = _updateSeconds - update0;
+  run.allocations = _allocations;
+  run.peakAllocations = _peakAllocations;
+  _counting = false;
   if (!run.won && run.why.empty()) run.why = _failed ? "the level was lost" : "the level did not end in time";
   // Back to the menu the way a player goes: NEXT on the success screen, RETRY on the fail screen.
   // Anything else (a level that did not end) leaves the game as it is; the next level launches it anew.
@@ -399,7 +415,6 @@ LevelRun Autoplayer::Play(int level) {
     WaitUntil(5.0f, [this] { return MenuReady(); });
   }
   run.wallSeconds = std::chrono::duration<double>(Clock::now() - wall0).count();
-  run.updateSeconds = _updateSeconds - update0;
   return run;
 }
 

@@ -35,6 +35,9 @@ struct AutoplayOptions {
   float levelSeconds = 600.0f;
   /// Prints each action as it happens.
   bool verbose = false;
+  /// When set, the process's heap allocations so far; the bot then counts those made inside the
+  /// game's frames while a level is played (LevelRun::allocations).
+  std::function<uint64_t()> allocationCount;
 };
 
 /// What one level played to the end gave.
@@ -46,8 +49,12 @@ struct LevelRun {
   int charged = 0;
   int frames = 0;  ///< from the start of gameplay to the success (or failure) screen
   double wallSeconds = 0.0;
-  double updateSeconds = 0.0;  ///< wall time spent inside the frames
-  std::string why;             ///< what went wrong when not won
+  double updateSeconds = 0.0;  ///< wall time spent inside those frames
+  /// Heap allocations made inside those frames, and the most made by one of them; 0 unless
+  /// AutoplayOptions::allocationCount is set.
+  uint64_t allocations = 0;
+  uint64_t peakAllocations = 0;
+  std::string why;  ///< what went wrong when not won
 };
 
 class Autoplayer {
@@ -98,6 +105,9 @@ class Autoplayer {
   engine::Ref<InteractionController> _interaction;
   int _frames = 0;
   double _updateSeconds = 0.0;
+  bool _counting = false;  ///< between TAP TO START and the end of the level
+  uint64_t _allocations = 0;
+  uint64_t _peakAllocations = 0;
   bool _failed = false;
 };
 
