@@ -30,6 +30,7 @@ void BM_LevelsPlayedByBot(benchmark::State& state) {
     int64_t frames = 0;
     uint64_t allocations = 0;
     uint64_t peak = 0;
+    int64_t allocating = 0;
     double busiest = 0.0;
     for (int level = 1; level <= count; ++level) {
       const tools::LevelRun run = bot.Play(level);
@@ -37,6 +38,7 @@ void BM_LevelsPlayedByBot(benchmark::State& state) {
       frames += run.frames;
       allocations += run.allocations;
       peak = std::max(peak, run.peakAllocations);
+      allocating += run.allocatingFrames;
       if (run.frames > 0) busiest = std::max(busiest, run.updateSeconds * 1e6 / run.frames);
     }
     state.counters["won"] = won;
@@ -45,6 +47,7 @@ void BM_LevelsPlayedByBot(benchmark::State& state) {
         frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
     state.counters["peak allocs in a frame"] = static_cast<double>(peak);
     state.counters["busiest us/frame"] = busiest;
+    state.counters["allocating frames"] = static_cast<double>(allocating);
   }
 }
 BENCHMARK(BM_LevelsPlayedByBot)->Iterations(1)->Unit(benchmark::kSecond);

@@ -73,6 +73,7 @@ void Autoplayer::Frame() {
     const uint64_t made = _options.allocationCount() - allocations0;
     _allocations += made;
     _peakAllocations = std::max(_peakAllocations, made);
+    _allocatingFrames += made > 0 ? 1 : 0;
   }
   ++_frames;
   if (InState(GameState::FinishFail)) _failed = true;
@@ -358,6 +359,7 @@ LevelRun Autoplayer::Play(int level) {
   const double update0 = _updateSeconds;
   _allocations = 0;
   _peakAllocations = 0;
+  _allocatingFrames = 0;
   _counting = true;
   if (!PressUntilLeft("TapToStartButton", GameState::Menu, 2.0f) || !InState(GameState::Gameplay)) {
     run.why = "pressing TAP TO START did not start gameplay";
@@ -401,6 +403,7 @@ LevelRun Autoplayer::Play(int level) {
   run.updateSeconds = _updateSeconds - update0;
   run.allocations = _allocations;
   run.peakAllocations = _peakAllocations;
+  run.allocatingFrames = _allocatingFrames;
   _counting = false;
   if (!run.won && run.why.empty()) run.why = _failed ? "the level was lost" : "the level did not end in time";
   // Back to the menu the way a player goes: NEXT on the success screen, RETRY on the fail screen.

@@ -54,7 +54,8 @@ struct LevelRun {
   /// AutoplayOptions::allocationCount is set.
   uint64_t allocations = 0;
   uint64_t peakAllocations = 0;
-  std::string why;  ///< what went wrong when not won
+  int allocatingFrames = 0;  ///< frames among those that allocated at all
+  std::string why;           ///< what went wrong when not won
 };
 
 class Autoplayer {
@@ -108,6 +109,7 @@ class Autoplayer {
   bool _counting = false;  ///< between TAP TO START and the end of the level
   uint64_t _allocations = 0;
   uint64_t _peakAllocations = 0;
+  int _allocatingFrames = 0;
   bool _failed = false;
 };
 
