@@ -62,7 +62,7 @@ class Autoplayer {
  public:
   /// Swaps in an in-memory progress store and forces the network reachable until destroyed.
   Autoplayer(const AutoplayOptions& options, std::ostream& out);
-  /// Destroys the game, then puts back the store and the network mode found at construction.
+  /// Destroys the game, then puts back the store found at construction and the automatic network mode.
   ~Autoplayer();
   Autoplayer(const Autoplayer&) = delete;
   Autoplayer& operator=(const Autoplayer&) = delete;
