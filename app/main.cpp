@@ -100,6 +100,7 @@ int Run(const std::vector<std::string>& args) {
     } else if (arg == "--dt") {
       if (!number("--dt") || value <= 0.0) return 2;
       run.loop.frameSeconds = static_cast<float>(value);
+      autoplay.frameSeconds = run.loop.frameSeconds;
     } else if (arg == "--scenario") {
       if (!text("--scenario", run.scenario)) return 2;
     } else if (arg == "--out") {

@@ -36,8 +36,7 @@ void Frames(const char* name, engine::Scene& scene, const std::function<void()>&
 
 int Levels(std::ostream& out) {
   AutoplayOptions options;
-  engine::Scene scene;
-  Autoplayer bot(scene, options, out);
+  Autoplayer bot(options, out);
   std::string error;
   if (!bot.Start(error)) {
     out << "levels: " << error << "\n";

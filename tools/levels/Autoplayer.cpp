@@ -1,5 +1,7 @@
 #include "tools/levels/Autoplayer.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -11,6 +13,7 @@
 #include "Scripts/Game/GameplayController.h"
 #include "Scripts/Game/LevelControllerSimple.h"
 #include "Scripts/Game/LevelSaveData.h"
+#include "Scripts/UI/Panels/FadePanel.h"
 #include "engine/core/Random.h"
 #include "engine/data/SceneFile.h"
 #include "engine/input/Input.h"
@@ -19,6 +22,10 @@
 #include "engine/render/Camera.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/NetworkReachability.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 
 namespace tools {
 namespace {
@@ -43,13 +50,31 @@ bool Parked(const CarController& car) {
 
 }  // namespace
 
-Autoplayer::Autoplayer(engine::Scene& scene, const AutoplayOptions& options, std::ostream& out)
-    : _scene(scene), _options(options), _out(out) {}
+Autoplayer::Autoplayer(const AutoplayOptions& options, std::ostream& out)
+    : _options(options),
+      _out(out),
+      _savedStore(engine::KeyValueStore::SetDefault(engine::KeyValueStore::OpenInMemory())) {
+  engine::NetworkReachability::SetOverride(engine::Config::NetworkMode::Reachable);
+}
+
+Autoplayer::~Autoplayer() {
+  _game.reset();
+  engine::NetworkReachability::SetOverride(engine::Config::NetworkMode::Auto);
+  engine::KeyValueStore::SetDefault(std::move(_savedStore));
+}
 
 void Autoplayer::Frame() {
+  const bool count = _counting && _options.allocationCount;
+  const uint64_t allocations0 = count ? _options.allocationCount() : 0;
   const Clock::time_point t0 = Clock::now();
-  _scene.RunFrame(_options.frameSeconds);
+  _game->RunFrame(_options.frameSeconds);
   _updateSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  if (count) {
+    const uint64_t made = _options.allocationCount() - allocations0;
+    _allocations += made;
+    _peakAllocations = std::max(_peakAllocations, made);
+    _allocatingFrames += made > 0 ? 1 : 0;
+  }
   ++_frames;
   if (InState(GameState::FinishFail)) _failed = true;
 }
@@ -71,27 +96,80 @@ bool Autoplayer::WaitFrames(float seconds) {
 }
 
 bool Autoplayer::Start(std::string& error) {
+  return Launch(_options.first, error);
+}
+
+bool Autoplayer::Launch(int level, std::string& error) {
+  _interaction.Reset();
+  _game.reset();  // the old game goes first: one GameManager at a time
   engine::Random::InitState(_options.seed);
   engine::Input::Reset();
-  engine::NetworkReachability::SetOverride(engine::Config::NetworkMode::Reachable);
-  const engine::LoadResult loaded = engine::SceneFile::Load(_scene, "scenes/main.json");
+  Save::LevelSaveData::SetLevel(level);
+  _game = std::make_unique<engine::Scene>();
+  const engine::LoadResult loaded = engine::SceneFile::Load(*_game, "scenes/main.json");
   if (!loaded.ok()) {
     for (const std::string& e : loaded.errors) error += e + "\n";
     return false;
   }
-  _interaction = _scene.FindObjectOfType<InteractionController>();
+  _interaction = _game->FindObjectOfType<InteractionController>();
   if (!_interaction.Get()) {
     error = "the main scene has no InteractionController: the pointer moves no plug";
     return false;
   }
-  // Until the loading screen asks for the menu itself, the bot does.
-  WaitUntil(2.0f, [] { return InState(GameState::Loading); });
-  if (GameManager* m = GameManager::Instance(); m && !InState(GameState::Menu)) m->OpenMenu();
-  if (!WaitUntil(10.0f, [] { return InState(GameState::Menu); })) {
-    error = "the game did not reach the menu";
+  if (!Levels()) {
+    error = "the main scene has no level list";
     return false;
   }
-  return Levels() != nullptr || (error = "the main scene has no level list", false);
+  // The loading screen hands over to the menu by itself; the curtain then builds the level.
+  _failed = false;
+  if (!WaitUntil(10.0f, [this] { return MenuReady(); })) {
+    error = "the game did not reach the menu with the curtain open and a level built";
+    return false;
+  }
+  return true;
+}
+
+int Autoplayer::SavedLevel() const {
+  const int count = LevelCount();
+  if (!_game || count == 0) return 0;
+  const int saved = Save::LevelSaveData::GetLevel();
+  return ((saved - 1) % count + count) % count + 1;
+}
+
+bool Autoplayer::MenuReady() const {
+  const LevelControllerSimple* levels = Levels();
+  const auto* curtain = _game ? _game->FindObjectOfType<UI::Panels::FadePanel>() : nullptr;
+  return InState(GameState::Menu) && levels && levels->currentLevel.Get() &&
+         (!curtain || curtain->RunningCount() == 0);
+}
+
+bool Autoplayer::Click(const std::string& name) {
+  engine::GameObject* go = _game->Find(name);
+  engine::RectTransform* rect = go ? go->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect) return false;
+  const std::array<engine::Vec3, 4> corners = rect->GetWorldCorners();
+  const engine::Canvas* canvas = nullptr;
+  if (auto* g = go->GetComponent<engine::Graphic>()) canvas = g->canvas();
+  if (!canvas) canvas = go->GetComponentInParent<engine::Canvas>();
+  const engine::Vec2 at = engine::RectTransformUtility::WorldToScreenPoint(
+      canvas ? canvas->eventCamera() : nullptr, (corners[0] + corners[2]) * 0.5f);
+  engine::Input::QueuePointerDown(kFinger, at.x, at.y);
+  Frame();
+  engine::Input::QueuePointerUp(kFinger, at.x, at.y);
+  Frame();
+  return true;
+}
+
+bool Autoplayer::PressUntilLeft(const std::string& name, GameState from, float seconds) {
+  // A screen that is still fading in, or a curtain still running, lets the press through to nothing.
+  const int limit = _frames + static_cast<int>(seconds / _options.frameSeconds);
+  while (_frames < limit) {
+    if (!InState(from)) return true;
+    if (!Click(name)) return false;
+    if (!InState(from)) return true;
+    for (int i = 0; i < 6 && InState(from); ++i) Frame();
+  }
+  return !InState(from);
 }
 
 int Autoplayer::LevelCount() const {
@@ -248,21 +326,22 @@ LevelRun Autoplayer::Play(int level) {
   LevelRun run;
   run.level = level;
   const Clock::time_point wall0 = Clock::now();
-  const double update0 = _updateSeconds;
   _failed = false;
-  LevelControllerSimple* levels = Levels();
-  GameManager* manager = GameManager::Instance();
-  if (!levels || !manager || level < 1 || level > LevelCount()) {
+  if (level < 1 || level > LevelCount()) {
     run.why = "no such level";
     return run;
   }
-  if (levels->currentIndex != level - 1 || !levels->currentLevel.Get()) {
-    levels->currentIndex = level - 1;
-    manager->gameplayController->NextLevel();
-    Frame();
+  if (!MenuReady() || SavedLevel() != level) {
+    std::string error;
+    if (!Launch(level, error)) {
+      run.why = error;
+      return run;
+    }
   }
-  engine::GameObject* root = levels->currentLevel.Get();
-  if (!root) {
+  LevelControllerSimple* levels = Levels();
+  GameManager* manager = GameManager::Instance();
+  engine::GameObject* root = levels ? levels->currentLevel.Get() : nullptr;
+  if (!root || !manager) {
     run.why = "the level was not built";
     return run;
   }
@@ -276,16 +355,22 @@ LevelRun Autoplayer::Play(int level) {
   for (const CarPlan& p : plans)
     if (p.found) byVolt[p.volt] = &p;
 
-  // The new level's lots listen for the start of gameplay from their first frame on.
-  WaitFrames(0.1f);
-  manager->CheckConnectionAndStartGameplay();
   const int start = _frames;
-  Frame();
+  const double update0 = _updateSeconds;
+  _allocations = 0;
+  _peakAllocations = 0;
+  _allocatingFrames = 0;
+  _counting = true;
+  if (!PressUntilLeft("TapToStartButton", GameState::Menu, 2.0f) || !InState(GameState::Gameplay)) {
+    run.why = "pressing TAP TO START did not start gameplay";
+    _counting = false;
+    return run;
+  }
   std::vector<engine::Ref<CarController>> served;
   const int limit = start + static_cast<int>(_options.levelSeconds / _options.frameSeconds);
   while (_frames < limit && !_failed && !InState(GameState::FinishSuccess)) {
     std::vector<CarController*> cars;
-    _scene.FindObjectsOfType<CarController>(cars);
+    _game->FindObjectsOfType<CarController>(cars);
     CarController* next = nullptr;
     for (CarController* car : cars) {
       bool done = false;
@@ -315,21 +400,31 @@ LevelRun Autoplayer::Play(int level) {
     run.why = "won, but only " + std::to_string(run.charged) + " of " + std::to_string(_model.cars.size()) +
               " cars were charged";
   run.frames = _frames - start;
-  if (!run.won && run.why.empty()) run.why = _failed ? "the level was lost" : "the level did not end in time";
-  manager->ReturnMenu();
-  WaitUntil(5.0f, [] { return InState(GameState::Menu); });
-  run.wallSeconds = std::chrono::duration<double>(Clock::now() - wall0).count();
   run.updateSeconds = _updateSeconds - update0;
+  run.allocations = _allocations;
+  run.peakAllocations = _peakAllocations;
+  run.allocatingFrames = _allocatingFrames;
+  _counting = false;
+  if (!run.won && run.why.empty()) run.why = _failed ? "the level was lost" : "the level did not end in time";
+  // Back to the menu the way a player goes: NEXT on the success screen, RETRY on the fail screen.
+  // Anything else (a level that did not end) leaves the game as it is; the next level launches it anew.
+  if (InState(GameState::FinishSuccess) || InState(GameState::FinishFail)) {
+    const bool success = InState(GameState::FinishSuccess);
+    _failed = false;
+    if (!PressUntilLeft(success ? "NextButton" : "RetryButton",
+                        success ? GameState::FinishSuccess : GameState::FinishFail, 3.0f) &&
+        run.why.empty())
+      run.why = success ? "pressing NEXT did not leave the success screen" : "pressing RETRY did nothing";
+    WaitUntil(5.0f, [this] { return MenuReady(); });
+  }
+  run.wallSeconds = std::chrono::duration<double>(Clock::now() - wall0).count();
   return run;
 }
 
 int Autoplay(const AutoplayOptions& options, std::ostream& out) {
-  std::unique_ptr<engine::KeyValueStore> saved =
-      engine::KeyValueStore::SetDefault(engine::KeyValueStore::OpenInMemory());
   int status = 0;
   {
-    engine::Scene scene;
-    Autoplayer bot(scene, options, out);
+    Autoplayer bot(options, out);
     std::string error;
     if (!bot.Start(error)) {
       out << "autoplay: " << error << "\n";
@@ -360,8 +455,6 @@ int Autoplay(const AutoplayOptions& options, std::ostream& out) {
       status = won == played && played > 0 ? 0 : 1;
     }
   }
-  engine::NetworkReachability::SetOverride(engine::Config::NetworkMode::Auto);
-  engine::KeyValueStore::SetDefault(std::move(saved));
   return status;
 }
 

@@ -1,18 +1,24 @@
 #pragma once
-// `chargelot autoplay`: a bot that plays levels of the headless game through the pointer alone.
-// For each level it asks the checker's solver for a plan, waits for each car to park, rewires
-// the boxes the plan needs (pulling out plugs it does not want), carries every plug with a press,
-// a drag and a release at the screen points where the plugs and sockets show, and waits for the
-// success screen.
+// `chargelot autoplay`: a bot that plays levels of the headless game through the pointer alone,
+// the way a player does. It launches the game with the level to play saved, waits for the loading
+// screen to hand over to the menu and for the curtain to open, presses TAP TO START, asks the
+// checker's solver for a plan, waits for each car to park, rewires the boxes the plan needs
+// (pulling out plugs it does not want), carries every plug with a press, a drag and a release at
+// the screen points where the plugs and sockets show, waits for the success screen and presses
+// NEXT, which builds the next level behind the curtain.
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Scripts/Cables/CableEndPoint.h"
 #include "Scripts/Cables/InteractionController.h"
+#include "Scripts/Game/GameState.h"
 #include "engine/core/Scene.h"
+#include "engine/services/KeyValueStore.h"
 #include "tools/levels/LevelSolver.h"
 
 namespace tools {
@@ -29,6 +35,9 @@ struct AutoplayOptions {
   float levelSeconds = 600.0f;
   /// Prints each action as it happens.
   bool verbose = false;
+  /// When set, the process's heap allocations so far; the bot then counts those made inside the
+  /// game's frames while a level is played (LevelRun::allocations).
+  std::function<uint64_t()> allocationCount;
 };
 
 /// What one level played to the end gave.
@@ -40,22 +49,43 @@ struct LevelRun {
   int charged = 0;
   int frames = 0;  ///< from the start of gameplay to the success (or failure) screen
   double wallSeconds = 0.0;
-  double updateSeconds = 0.0;  ///< wall time spent inside the frames
-  std::string why;             ///< what went wrong when not won
+  double updateSeconds = 0.0;  ///< wall time spent inside those frames
+  /// Heap allocations made inside those frames, and the most made by one of them; 0 unless
+  /// AutoplayOptions::allocationCount is set.
+  uint64_t allocations = 0;
+  uint64_t peakAllocations = 0;
+  int allocatingFrames = 0;  ///< frames among those that allocated at all
+  std::string why;           ///< what went wrong when not won
 };
 
 class Autoplayer {
  public:
-  Autoplayer(engine::Scene& scene, const AutoplayOptions& options, std::ostream& out);
+  /// Swaps in an in-memory progress store and forces the network reachable until destroyed.
+  Autoplayer(const AutoplayOptions& options, std::ostream& out);
+  /// Destroys the game, then puts back the store found at construction and the automatic network mode.
+  ~Autoplayer();
+  Autoplayer(const Autoplayer&) = delete;
+  Autoplayer& operator=(const Autoplayer&) = delete;
 
-  /// Loads the main scene (in-memory progress, network forced reachable) and waits for the menu.
+  /// Launches the game with level `options.first` saved and waits for its menu, curtain open.
   bool Start(std::string& error);
   /// Number of levels in the level list.
   int LevelCount() const;
-  /// Builds level `level` (1-based) from the menu, plays it and returns to the menu.
+  /// Plays level `level` (1-based) from the menu: TAP TO START, the cars, then NEXT (or RETRY on a
+  /// lost level) back to the menu. When the menu does not show that level (a jump in the range, a
+  /// level not finished), the game is launched again with `level` saved first.
   LevelRun Play(int level);
 
  private:
+  bool Launch(int level, std::string& error);
+  /// The level the menu builds now, from the saved level number (1-based), or 0 before launch.
+  int SavedLevel() const;
+  /// In the menu, the curtain open and the level built.
+  bool MenuReady() const;
+  /// Presses and releases the pointer on the UI object `name` (a button) through the pointer.
+  bool Click(const std::string& name);
+  /// Clicks `name` until the game leaves `from`, for at most `seconds`.
+  bool PressUntilLeft(const std::string& name, GameState from, float seconds);
   void Frame();
   bool WaitFrames(float seconds);
   bool WaitUntil(float seconds, const std::function<bool()>& done);
@@ -67,13 +97,19 @@ class Autoplayer {
   int BoxOfOutput(const CableEndPoint* plug) const;
   bool ScreenOf(const engine::Vec3& world, engine::Vec2& out) const;
 
-  engine::Scene& _scene;
   AutoplayOptions _options;
   std::ostream& _out;
   LevelModel _model;
+  /// The store in place before the bot's in-memory one; put back by the destructor.
+  std::unique_ptr<engine::KeyValueStore> _savedStore;
+  std::unique_ptr<engine::Scene> _game;
   engine::Ref<InteractionController> _interaction;
   int _frames = 0;
   double _updateSeconds = 0.0;
+  bool _counting = false;  ///< between TAP TO START and the end of the level
+  uint64_t _allocations = 0;
+  uint64_t _peakAllocations = 0;
+  int _allocatingFrames = 0;
   bool _failed = false;
 };
 
