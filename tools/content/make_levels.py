@@ -486,6 +486,31 @@ def cable_look(material):
     return {"radius": CABLE_RADIUS, "hasFloor": True, "floorHeight": 0.0}, {"MeshRenderer": {"sharedMaterial": material}}
 
 
+def linear_curve(t0, v0, t1, v1):
+    """A straight keyframed curve (tangents equal to its slope), for steady motion."""
+    slope = (v1 - v0) / (t1 - t0)
+    return {"keys": [{"time": t0, "value": v0, "inTangent": slope, "outTangent": slope},
+                     {"time": t1, "value": v1, "inTangent": slope, "outTangent": slope}]}
+
+
+def road_stripe():
+    """The energy stripe along the middle of the road, its texture scrolling towards the finish."""
+    comps = mesh("Box", [40, 0.01, 0.12], "materials/road-stripe.json")
+    comps["ScrollingUVs_Layers"] = {"uvAnimationRate": [0.6, 0], "textureName": "_MainTex"}
+    return obj("Road Stripe", pos=[0, 0.015, 0], components=comps)
+
+
+def generator_fan(sid, width):
+    """A fan turning on the generator's back corner: the source is live."""
+    comps = mesh("Cylinder", [0.45, 0.06, 0.45], "materials/fan.json")
+    comps["AutoAnimation"] = {
+        "rotation": {"local": True, "animVector": ["Y"], "y": linear_curve(0, 0, 1, 360)},
+        "animationMode": "Loop", "speed": 0.8}
+    blade = obj("Source %s Fan Blade" % sid, pos=[0, 0.04, 0],
+                components=mesh("Box", [0.5, 0.03, 0.1], "materials/source.json"))
+    return obj("Source %s Fan" % sid, pos=[-width / 2 + 0.3, 0.83, -0.2], components=comps, children=[blade])
+
+
 def write(path, data):
     full = os.path.join(CONTENT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -498,6 +523,10 @@ def write(path, data):
 MATERIALS = {
     "materials/ground.json": std("#cfd8dc"),
     "materials/road.json": std("#455a64"),
+    # The energy stripe down the road: its texture scrolls (ScrollingUVs_Layers), so the road hums.
+    "materials/road-stripe.json": {"shader": "Standard", "color": "#ffd54f",
+                                   "textures": {"_MainTex": {"offset": [0, 0], "scale": [10, 1]}}},
+    "materials/fan.json": std("#90a4ae"),
     "materials/lot-line.json": std("#fafafa"),
     "materials/lot-danger.json": std("#d32f2f"),
     "materials/sign.json": std("#ffca28"),
@@ -695,7 +724,8 @@ def level_template(number, lv):
     children.append(obj("Ground", pos=[0, -0.5, 3], layer=GROUND_LAYER, components={
         "BoxCollider": {"size": [40, 1, 44]}}, children=[
         obj("Ground Surface", pos=[0, 0.5, 0], components=mesh("Plane", [40, 0, 44], "materials/ground.json"))]))
-    children.append(obj("Road", pos=[0, 0.01, ROAD_Z], components=mesh("Box", [40, 0.02, 2.4], "materials/road.json")))
+    children.append(obj("Road", pos=[0, 0.01, ROAD_Z], components=mesh("Box", [40, 0.02, 2.4], "materials/road.json"),
+                        children=[road_stripe()]))
 
     # Lots, spawn and finish.
     lots = []
@@ -742,6 +772,7 @@ def level_template(number, lv):
             obj("Source %s Body" % sid, pos=[0, 0.4, 0],
                 components=mesh("RoundedBox", [width, 0.8, 1.0], "materials/source.json", corner=0.15)),
             source_volt_label(sid, volt, colour, src_id + "text"),
+            generator_fan(sid, width),
         ]
         plug_refs = []
         for k, pname in enumerate(names):
