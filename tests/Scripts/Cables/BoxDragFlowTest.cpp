@@ -1,7 +1,6 @@
 // Two sources' cables carried into a combiner box's inputs, and the box's output carried on into
 // a charger, entirely through presses, slides and lifts of the finger at screen points.
 
-
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -44,11 +43,25 @@ class BoxDragFlowTest : public DragTest {
     go.SetActive(true);
     return plug;
   }
+
+  /// Two sources (3 V, 4 V) dragged into an adding box, its output dragged into a charger of
+  /// `chargerVolt`. With `silence`, stops once the output is seated and checks nothing was logged.
+  void RunFlow(int chargerVolt, engine::Log::Capture* silence = nullptr);
 };
 
 }  // namespace
 
 TEST_F(BoxDragFlowTest, SourcesIntoABoxAndTheBoxIntoAChargerThroughTheFinger) {
+  RunFlow(5);
+}
+
+// The same wiring into a charger that wants exactly what the box makes: it has nothing to say.
+TEST_F(BoxDragFlowTest, AChargerGivenItsOwnVoltageThroughABoxLogsNothing) {
+  engine::Log::Capture log;
+  RunFlow(7, &log);
+}
+
+void BoxDragFlowTest::RunFlow(int chargerVolt, engine::Log::Capture* silence) {
   CableEndPoint& three = MakeSource("source 3", {-3.0f, kPlugHeight, -2.0f}, 3);
   CableEndPoint& four = MakeSource("source 4", {3.0f, kPlugHeight, -2.0f}, 4);
 
@@ -67,7 +80,7 @@ TEST_F(BoxDragFlowTest, SourcesIntoABoxAndTheBoxIntoAChargerThroughTheFinger) {
   engine::GameObject& chargerObject = scene.CreateGameObject("charger");
   ChargerController& charger = chargerObject.AddComponent<ChargerController>();
   charger.attachPoint = &chargerSocket;
-  charger.volt = 5;
+  charger.volt = chargerVolt;
   Frames(scene, 1);
   ASSERT_EQ(three.volt, 3);
   ASSERT_EQ(four.volt, 4);
@@ -83,6 +96,10 @@ TEST_F(BoxDragFlowTest, SourcesIntoABoxAndTheBoxIntoAChargerThroughTheFinger) {
   Frames(scene, 60);
   EXPECT_EQ(chargerSocket.cableEndPoint.Get(), &output);
   EXPECT_EQ(output.attached.Get(), &chargerSocket);
+  if (silence) {
+    EXPECT_TRUE(silence->Entries().empty()) << "a matching charger logs nothing:\n" << silence->Text();
+    return;
+  }
   EXPECT_TRUE(Logged(log, -2)) << "the charger of 5 V logs 5 - 7:\n" << log.Text();
   log.Clear();
 
@@ -92,4 +109,3 @@ TEST_F(BoxDragFlowTest, SourcesIntoABoxAndTheBoxIntoAChargerThroughTheFinger) {
   EXPECT_EQ(output.volt, 3);
   EXPECT_TRUE(Logged(log, 2)) << "and now 5 - 3:\n" << log.Text();
 }
-
