@@ -11,6 +11,11 @@
 CHARGELOT_COMPONENT(AttachPoint, "AttachPoint");
 
 void AttachPoint::OnTriggerEnter(engine::Collider& other) {
+  // A plug destroyed while seated leaves no one to take it out: the socket is free again.
+  if (!isEmpty && cableEndPoint.WasSet() && !cableEndPoint) {
+    isEmpty = true;
+    cableEndPoint.Reset();
+  }
   if (!isEmpty) return;
   if (!other.gameObject().CompareTag("CableEnd")) return;
   CableEndPoint* plug = other.gameObject().GetComponent<CableEndPoint>();

@@ -200,3 +200,25 @@ TEST_F(AttachPointTest, AGlowBeforeTheFirstAttachmentLeavesTheTemplatesMaterialA
   EXPECT_EQ(b->_activeMat->GetColor("_EmissionColor"), engine::Rgba(0.0f, 0.0f, 0.0f, 0.5f));
   EXPECT_FLOAT_EQ(a->_activeMat->GetColor("_EmissionColor").a, 1.5f);
 }
+
+TEST_F(AttachPointTest, ASocketWhosePlugWasDestroyedTakesTheNextOne) {
+  AttachPoint& socket = MakeSocket(scene, "socket", {0.0f, 0.0f, 0.0f});
+  CableEndPoint& doomed = MakePlug(scene, "doomed", {5.0f, 0.0f, 0.0f}, 3);
+  CableEndPoint& next = MakePlug(scene, "next", {-5.0f, 0.0f, 0.0f}, 4);
+  Frames(scene, 1);
+  doomed.transform().SetPosition({0.0f, 0.0f, 0.0f});
+  Frames(scene, 40);
+  ASSERT_EQ(socket.cableEndPoint.Get(), &doomed);
+  scene.Destroy(doomed.gameObject());
+  Frames(scene, 1);
+  next.transform().SetPosition({0.0f, 0.0f, 0.0f});
+  Frames(scene, 2);
+  EXPECT_EQ(socket.cableEndPoint.Get(), &next);
+  // A socket authored full, that never held a plug, stays full.
+  AttachPoint& full = MakeSocket(scene, "full", {10.0f, 0.0f, 0.0f}, false);
+  next.RemoveAttachment();
+  Frames(scene, 31);
+  next.transform().SetPosition({10.0f, 0.0f, 0.0f});
+  Frames(scene, 2);
+  EXPECT_FALSE(full.cableEndPoint);
+}
