@@ -11,6 +11,7 @@ namespace engine {
 
 class Text final : public Graphic {
  public:
+  /// Row by row from the upper left; the renderer derives the column and row from this order.
   enum class Alignment {
     UpperLeft,
     UpperCenter,

@@ -886,45 +886,10 @@ void GlRenderer::AddText(const UIEventSystem::DrawItem& item, const Text& text, 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     atlas.texture = t;
   }
-  int hAlign = 0, vAlign = 0;
-  switch (text.alignment) {
-    case Text::Alignment::UpperLeft:
-      hAlign = -1;
-      vAlign = 1;
-      break;
-    case Text::Alignment::UpperCenter:
-      hAlign = 0;
-      vAlign = 1;
-      break;
-    case Text::Alignment::UpperRight:
-      hAlign = 1;
-      vAlign = 1;
-      break;
-    case Text::Alignment::MiddleLeft:
-      hAlign = -1;
-      vAlign = 0;
-      break;
-    case Text::Alignment::MiddleCenter:
-      hAlign = 0;
-      vAlign = 0;
-      break;
-    case Text::Alignment::MiddleRight:
-      hAlign = 1;
-      vAlign = 0;
-      break;
-    case Text::Alignment::LowerLeft:
-      hAlign = -1;
-      vAlign = -1;
-      break;
-    case Text::Alignment::LowerCenter:
-      hAlign = 0;
-      vAlign = -1;
-      break;
-    case Text::Alignment::LowerRight:
-      hAlign = 1;
-      vAlign = -1;
-      break;
-  }
+  // The nine alignments run upper-left to lower-right, row by row: column -1..1, row 1..-1.
+  const int alignment = static_cast<int>(text.alignment);
+  const int hAlign = alignment % 3 - 1;
+  const int vAlign = 1 - alignment / 3;
   const float widthPx = rect.width * pixelsPerUnit;
   const float heightPx = rect.height * pixelsPerUnit;
   _glyphs.clear();
