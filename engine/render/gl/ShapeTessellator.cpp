@@ -127,24 +127,31 @@ void Plane(MeshData& out, const Vec3& c, const Vec3& size) {
 
 // [SECTION] cylinder, cone
 
-void Cylinder(MeshData& out, const Vec3& c, const Vec3& size, int segments) {
-  const float rx = std::abs(size.x) * 0.5f;
-  const float rz = std::abs(size.z) * 0.5f;
-  const float hy = std::abs(size.y) * 0.5f;
+// The straight side of an elliptic tube (radii rx, rz) from -halfHeight to +halfHeight about c,
+// with texture v running from vLow to vHigh.
+void TubeWall(MeshData& out, const Vec3& c, float rx, float rz, float halfHeight, float vLow, float vHigh,
+              int segments) {
   const uint32_t first = static_cast<uint32_t>(out.vertices.size());
   for (int i = 0; i <= segments; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(segments);
     const float a = kTwoPi * t;
     const Vec3 rim(rx * std::cos(a), 0.0f, rz * std::sin(a));
     const Vec3 n = EllipsoidNormal(rim, Vec3(rx, 1.0f, rz));
-    out.Add(c + rim + Vec3(0.0f, -hy, 0.0f), n, Vec2(t, 0.0f));
-    out.Add(c + rim + Vec3(0.0f, hy, 0.0f), n, Vec2(t, 1.0f));
+    out.Add(c + rim + Vec3(0.0f, -halfHeight, 0.0f), n, Vec2(t, vLow));
+    out.Add(c + rim + Vec3(0.0f, halfHeight, 0.0f), n, Vec2(t, vHigh));
   }
   for (int i = 0; i < segments; ++i) {
     const uint32_t b0 = first + static_cast<uint32_t>(2 * i);
     const float a = kTwoPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(segments);
     out.Quad(b0, b0 + 1, b0 + 3, b0 + 2, Vec3(std::cos(a), 0.0f, std::sin(a)));
   }
+}
+
+void Cylinder(MeshData& out, const Vec3& c, const Vec3& size, int segments) {
+  const float rx = std::abs(size.x) * 0.5f;
+  const float rz = std::abs(size.z) * 0.5f;
+  const float hy = std::abs(size.y) * 0.5f;
+  TubeWall(out, c, rx, rz, hy, 0.0f, 1.0f, segments);
   Cap(out, c, rx, rz, hy, 1.0f, segments);
   Cap(out, c, rx, rz, -hy, -1.0f, segments);
 }
@@ -222,22 +229,7 @@ void Capsule(MeshData& out, const Vec3& c, const Vec3& size, int segments) {
   const int rings = std::max(2, segments / 4);
   LatitudeBand(out, c, rx, rc, rz, body, 0.0f, 0.5f * Math::Pi, rings, segments, 0.5f, 1.0f);
   LatitudeBand(out, c, rx, rc, rz, -body, -0.5f * Math::Pi, 0.0f, rings, segments, 0.0f, 0.5f);
-  if (body > 0.0f) {
-    const uint32_t first = static_cast<uint32_t>(out.vertices.size());
-    for (int i = 0; i <= segments; ++i) {
-      const float t = static_cast<float>(i) / static_cast<float>(segments);
-      const float a = kTwoPi * t;
-      const Vec3 rim(rx * std::cos(a), 0.0f, rz * std::sin(a));
-      const Vec3 n = EllipsoidNormal(rim, Vec3(rx, 1.0f, rz));
-      out.Add(c + rim + Vec3(0.0f, -body, 0.0f), n, Vec2(t, 0.4f));
-      out.Add(c + rim + Vec3(0.0f, body, 0.0f), n, Vec2(t, 0.6f));
-    }
-    for (int i = 0; i < segments; ++i) {
-      const uint32_t b0 = first + static_cast<uint32_t>(2 * i);
-      const float a = kTwoPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(segments);
-      out.Quad(b0, b0 + 1, b0 + 3, b0 + 2, Vec3(std::cos(a), 0.0f, std::sin(a)));
-    }
-  }
+  if (body > 0.0f) TubeWall(out, c, rx, rz, body, 0.4f, 0.6f, segments);
 }
 
 }  // namespace
