@@ -9,10 +9,10 @@
 #include <iostream>
 #include <sstream>
 
-#include "Scripts/Game/GameManager.h"
-#include "Scripts/Levels/Demos/RunnerDemo.h"
-#include "Scripts/Utilities/Demos/AccuracyDemo.h"
-#include "Scripts/Utilities/Demos/MiniGameDemo.h"
+#include "game/Game/GameManager.h"
+#include "examples/runner/RunnerDemo.h"
+#include "examples/accuracy/AccuracyDemo.h"
+#include "examples/minigame/MiniGameDemo.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Random.h"
 #include "engine/data/ContentRoot.h"

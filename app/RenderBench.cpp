@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Scripts/Game/GameManager.h"
+#include "game/Game/GameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"

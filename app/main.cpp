@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "app/HeadlessDemo.h"
+#include "examples/engine/HeadlessDemo.h"
 #include "app/RenderBench.h"
 #include "engine/data/CheckContent.h"
 #include "engine/data/ContentRoot.h"

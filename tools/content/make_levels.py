@@ -908,7 +908,7 @@ def print_table():
 
 
 # The voltages colour levels may ask for, each the colour of the mix that makes it (kept in
-# GameManager.voltColor in content/scenes/main.json; tests/Scripts/Levels/AuthoredLevelsTest.cpp
+# GameManager.voltColor in content/scenes/main.json; tests/game/Levels/AuthoredLevelsTest.cpp
 # checks that it covers every colour level).
 VOLT_COLOR = {2: "Red", 3: "Blue", 5: "Yellow", 7: "Purple", 4: "Red", 9: "Blue", 25: "Yellow", 49: "Purple",
               6: ("Red", "Blue"), 10: ("Red", "Yellow"), 15: ("Blue", "Yellow"), 14: ("Red", "Purple"),

@@ -8,12 +8,12 @@
 #include <memory>
 #include <ostream>
 
-#include "Scripts/Cars/CarController.h"
-#include "Scripts/Game/GameManager.h"
-#include "Scripts/Game/GameplayController.h"
-#include "Scripts/Game/LevelControllerSimple.h"
-#include "Scripts/Game/LevelSaveData.h"
-#include "Scripts/UI/Panels/FadePanel.h"
+#include "game/Cars/CarController.h"
+#include "game/Game/GameManager.h"
+#include "game/Game/GameplayController.h"
+#include "game/Game/LevelControllerSimple.h"
+#include "game/Game/LevelSaveData.h"
+#include "game/UI/Panels/FadePanel.h"
 #include "engine/core/Random.h"
 #include "engine/data/SceneFile.h"
 #include "engine/input/Input.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "Scripts/Cables/CableEndPoint.h"
-#include "Scripts/Cables/InteractionController.h"
-#include "Scripts/Game/GameState.h"
+#include "game/Cables/CableEndPoint.h"
+#include "game/Cables/InteractionController.h"
+#include "game/Game/GameState.h"
 #include "engine/core/Scene.h"
 #include "engine/services/KeyValueStore.h"
 #include "tools/levels/LevelSolver.h"

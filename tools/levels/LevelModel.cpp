@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "Scripts/Cars/CarStageController.h"
+#include "game/Cars/CarStageController.h"
 #include "engine/core/EnumNames.h"
 #include "engine/physics/Collider.h"
 

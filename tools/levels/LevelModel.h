@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "Scripts/Cables/AttachPoint.h"
-#include "Scripts/Cables/CableAttachment.h"
-#include "Scripts/Cables/CableEndPoint.h"
-#include "Scripts/Cables/InteractionController.h"
-#include "Scripts/Cables/SourceController.h"
-#include "Scripts/Cars/CarController.h"
-#include "Scripts/Game/GameManager.h"
-#include "Scripts/Levels/LevelManager.h"
+#include "game/Cables/AttachPoint.h"
+#include "game/Cables/CableAttachment.h"
+#include "game/Cables/CableEndPoint.h"
+#include "game/Cables/InteractionController.h"
+#include "game/Cables/SourceController.h"
+#include "game/Cars/CarController.h"
+#include "game/Game/GameManager.h"
+#include "game/Levels/LevelManager.h"
 #include "engine/core/GameObject.h"
 
 namespace tools {

@@ -7,13 +7,13 @@
 #include <ostream>
 #include <sstream>
 
-#include "Scripts/Cables/AttachPoint.h"
-#include "Scripts/Cars/CarController.h"
-#include "Scripts/Cars/CarStageController.h"
-#include "Scripts/Game/GameManager.h"
-#include "Scripts/Game/GameplayController.h"
-#include "Scripts/Game/LevelSaveData.h"
-#include "Scripts/Game/PlayerPrefKeys.h"
+#include "game/Cables/AttachPoint.h"
+#include "game/Cars/CarController.h"
+#include "game/Cars/CarStageController.h"
+#include "game/Game/GameManager.h"
+#include "game/Game/GameplayController.h"
+#include "game/Game/LevelSaveData.h"
+#include "game/Game/PlayerPrefKeys.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,6 +1,0 @@
-#include "Scripts/Levels/FinishController.h"
-
-#include "engine/core/Reflection.h"
-#include "engine/data/ComponentFormats.h"
-
-CHARGELOT_COMPONENT(FinishController, "FinishController");

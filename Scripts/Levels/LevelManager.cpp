@@ -1,6 +1,0 @@
-#include "Scripts/Levels/LevelManager.h"
-
-#include "engine/core/Reflection.h"
-#include "engine/data/ComponentFormats.h"
-
-CHARGELOT_COMPONENT(LevelManager, "LevelManager");

@@ -1,6 +1,0 @@
-#include "Scripts/Levels/Stage.h"
-
-#include "engine/core/Reflection.h"
-#include "engine/data/ComponentFormats.h"
-
-CHARGELOT_COMPONENT(Stage, "Stage");

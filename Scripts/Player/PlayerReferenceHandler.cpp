@@ -1,6 +1,0 @@
-#include "Scripts/Player/PlayerReferenceHandler.h"
-
-#include "engine/core/Reflection.h"
-#include "engine/data/ComponentFormats.h"
-
-CHARGELOT_COMPONENT(PlayerReferenceHandler, "PlayerReferenceHandler");

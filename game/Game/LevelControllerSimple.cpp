@@ -1,0 +1,48 @@
+#include "game/Game/LevelControllerSimple.h"
+
+#include "game/Game/LevelSaveData.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Scene.h"
+#include "engine/data/ComponentFormats.h"
+
+CHARGELOT_COMPONENT(LevelControllerSimple, "LevelControllerSimple");
+
+void LevelControllerSimple::Start() {
+  const int level = Save::LevelSaveData::GetLevel();
+  const int count = static_cast<int>(levels.size());
+  if (count == 0) {
+    engine::Log::Error(name() + ": LevelControllerSimple.levels is empty: there is no level to build");
+    return;
+  }
+  // Level n builds template n mod N (the signed remainder), not n - 1.
+  currentIndex = level % count;
+}
+
+void LevelControllerSimple::IncreaseLevel() {
+  const int count = static_cast<int>(levels.size());
+  if (count > 0) currentIndex = (currentIndex + 1) % count;
+  Save::LevelSaveData::IncreaseLevel();
+}
+
+void LevelControllerSimple::DecreaseLevel() {
+  if (currentIndex > 0) currentIndex -= 1;
+  Save::LevelSaveData::DecreaseLevel();
+}
+
+void LevelControllerSimple::PrepareNewLevel() {
+  if (engine::GameObject* old = currentLevel.Get()) engine::Destroy(*old);
+  currentLevel.Reset();
+  if (currentIndex < 0 || currentIndex >= static_cast<int>(levels.size())) {
+    engine::Log::Error(name() + ": LevelControllerSimple.levels has no entry " +
+                       std::to_string(currentIndex));
+    return;
+  }
+  const engine::GameObject* level = levels[static_cast<size_t>(currentIndex)].Get();
+  if (!level) {
+    engine::Log::Error(name() + ": LevelControllerSimple.levels[" + std::to_string(currentIndex) +
+                       "] is not set");
+    return;
+  }
+  currentLevel = &scene().Instantiate(*level, &transform(), false);
+}

@@ -1,0 +1,31 @@
+#include "game/Game/LevelTextSetter.h"
+
+#include <string>
+
+#include "game/Game/GameManager.h"
+#include "game/Game/LevelSaveData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/data/ComponentFormats.h"
+
+CHARGELOT_COMPONENT(LevelTextSetter, "LevelTextSetter");
+
+void LevelTextSetter::Start() {
+  if (GameManager* manager = GameManager::Instance()) {
+    manager->OnGameStateChanged.Subscribe(this, &LevelTextSetter::OnGameStateChanged);
+  } else {
+    engine::Log::Error(name() + ": LevelTextSetter found no GameManager");
+  }
+}
+
+// The label may go before the manager: it leaves the list rather than being skipped forever.
+void LevelTextSetter::OnDestroy() {
+  if (GameManager* manager = GameManager::Instance())
+    manager->OnGameStateChanged.Unsubscribe(this, &LevelTextSetter::OnGameStateChanged);
+}
+
+void LevelTextSetter::OnGameStateChanged(GameState, GameState) {
+  if (engine::Text* label = text.Get())
+    label->text = "LEVEL " + std::to_string(Save::LevelSaveData::GetLevel());
+}

@@ -1,0 +1,24 @@
+#include "game/UI/Panels/FinishFailPanel.h"
+
+#include "game/Game/GameManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/data/ComponentFormats.h"
+
+CHARGELOT_COMPONENT(UI::Panels::FinishFailPanel, "FinishFailPanel");
+
+namespace UI::Panels {
+
+void FinishFailPanel::Awake() {
+  if (engine::Button* button = passButton.Get()) {
+    button->onClick.Subscribe(this, &FinishFailPanel::Pass);
+  } else {
+    engine::Log::Error(name() + ": FinishFailPanel.passButton is not set");
+  }
+}
+
+void FinishFailPanel::Pass() {
+  if (GameManager* manager = GameManager::Instance()) manager->ReturnMenu();
+}
+
+}  // namespace UI::Panels
