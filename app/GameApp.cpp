@@ -99,6 +99,10 @@ engine::WindowOptions WindowFor(const RunOptions& run) {
   engine::WindowOptions window;
   window.frames = run.loop.frames;
   window.seed = run.loop.seed;
+  if (run.width > 0 && run.height > 0) {
+    window.width = run.width;
+    window.height = run.height;
+  }
   return window;
 }
 

@@ -28,6 +28,9 @@ struct RunOptions {
   std::string scenario;
   /// Render offscreen and write the last frame here instead of opening a window.
   std::string screenshot;
+  /// Window (or screenshot) size in window points; 0 keeps the portrait default.
+  int width = 0;
+  int height = 0;
 };
 
 /// The game from its main scene: in a window, headless, or as a screenshot. A scenario is played

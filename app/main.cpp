@@ -50,6 +50,7 @@ void PrintUsage() {
       "  --seed S          seed of the random source (default 1)\n"
       "  --dt SECONDS      fixed frame time headless (default 1/60)\n"
       "  --scenario FILE   play a scripted game (docs/scenario-format.md); exit 0 when it passes\n"
+      "  --size WxH        window or screenshot size in points (default 540x960)\n"
       "  --content DIR     the content folder (default: the source tree's content/)\n"
       "  --data-dir DIR    where progress is saved (default: $XDG_DATA_HOME/chargelot)\n"
       "  --network MODE    auto, reachable or unreachable\n");
@@ -105,6 +106,16 @@ int Run(const std::vector<std::string>& args) {
       if (!text("--scenario", run.scenario)) return 2;
     } else if (arg == "--out") {
       if (!text("--out", run.screenshot)) return 2;
+    } else if (arg == "--size") {
+      std::string size;
+      if (!text("--size", size)) return 2;
+      const size_t x = size.find('x');
+      run.width = x == std::string::npos ? 0 : std::atoi(size.substr(0, x).c_str());
+      run.height = x == std::string::npos ? 0 : std::atoi(size.substr(x + 1).c_str());
+      if (run.width < 64 || run.height < 64 || run.width > 8192 || run.height > 8192) {
+        std::fprintf(stderr, "chargelot: --size wants WxH between 64 and 8192, got %s\n", size.c_str());
+        return 2;
+      }
     } else if (arg == "--content") {
       if (!text("--content", content)) return 2;
     } else if (arg == "--levels") {
