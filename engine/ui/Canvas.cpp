@@ -49,6 +49,11 @@ const CanvasCamera* Canvas::eventCamera() const {
   return &worldCamera;
 }
 
+bool Canvas::IsOverlay() const {
+  return renderMode == RenderMode::ScreenSpaceOverlay ||
+         (renderMode == RenderMode::ScreenSpaceCamera && !worldCamera.IsValid());
+}
+
 RectTransform& Canvas::rectTransform() {
   if (RectTransform* rt = GetComponent<RectTransform>()) return *rt;
   return gameObject().AddComponent<RectTransform>();

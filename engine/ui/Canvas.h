@@ -52,6 +52,9 @@ class Canvas final : public Component {
   /// The camera pointer positions go through for this canvas: nullptr for an overlay (screen
   /// pixels are its world units) and when the camera is missing.
   const CanvasCamera* eventCamera() const;
+  /// True when the canvas draws in screen pixels above the world: ScreenSpaceOverlay, or
+  /// ScreenSpaceCamera without a live camera. World canvases never are, camera or not.
+  bool IsOverlay() const;
   /// The RectTransform of this object, added if the object has none yet.
   RectTransform& rectTransform();
   /// Places a screen-space root canvas for the current screen size and camera. The UI system

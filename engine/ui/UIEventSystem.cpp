@@ -15,10 +15,12 @@ const bool kDefaultSystem = Scene::AddDefaultSystem<UIEventSystem>();
 }  // namespace
 namespace {
 
-// Overlay canvases lie above every camera and world canvas, whatever their sorting orders.
+// Overlay canvases lie above every camera and world canvas, whatever their sorting orders. A
+// world canvas stays in the world even without an event camera (labels standing in a level have
+// none): only a screen-space camera canvas with no camera falls back to being an overlay.
 bool DrawsBelow(const Canvas& a, uint64_t serialA, const Canvas& b, uint64_t serialB) {
-  const bool overlayA = a.renderMode == Canvas::RenderMode::ScreenSpaceOverlay || !a.eventCamera();
-  const bool overlayB = b.renderMode == Canvas::RenderMode::ScreenSpaceOverlay || !b.eventCamera();
+  const bool overlayA = a.IsOverlay();
+  const bool overlayB = b.IsOverlay();
   if (overlayA != overlayB) return !overlayA;
   if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
   return serialA < serialB;

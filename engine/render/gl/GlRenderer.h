@@ -141,6 +141,14 @@ class GlRenderer {
     Vec2 size{0.0f};
     Vec4 shape{0.0f};
   };
+  /// The draw-list items of one camera or world root canvas, and how far it stands from the
+  /// camera: such canvases draw with the world, farthest first, before any overlay.
+  struct WorldCanvasSpan {
+    size_t first = 0;
+    size_t end = 0;
+    int sortingOrder = 0;
+    float distance = 0.0f;
+  };
   struct UiBatch {
     bool overlay = true;
     GLuint texture = 0;
@@ -164,6 +172,7 @@ class GlRenderer {
   void BuildUi(Scene& scene, const Camera* camera, const Mat4& viewProj, const Vec4& viewport);
   void AddUiQuad(const std::array<Vec3, 4>& corners, const std::array<Vec2, 4>& uvs, const Rgba& color,
                  const Vec2& size, const Vec4& shape, bool overlay, GLuint texture);
+  void AddUiItem(const UIEventSystem::DrawItem& item, bool overlay, const Mat4& viewProj, const Vec4& viewport);
   void AddText(const UIEventSystem::DrawItem& item, const class Text& text, bool overlay,
                const Mat4& viewProj, const Vec4& viewport);
   void DrawUi(const Mat4& viewProj, int width, int height, const Vec4& viewport);
@@ -204,6 +213,7 @@ class GlRenderer {
   std::vector<UiVertex> _uiVertices;
   std::vector<UiBatch> _uiBatches;
   std::vector<UIEventSystem::DrawItem> _uiItems;
+  std::vector<WorldCanvasSpan> _worldCanvases;
   std::vector<Font::Quad> _glyphs;
   GLuint _whiteTexture = 0;
 

@@ -1,6 +1,6 @@
 // UI pass: draws the UI draw list last in the frame, after particles: camera and world
-// canvases through the main camera (depth-tested), then overlay canvases in screen pixels,
-// bottom first. Images become shape quads (rects, icons, fills); text becomes glyph quads
+// canvases through the main camera (depth-tested, farthest first), then every overlay canvas in
+// screen pixels, bottom first. Images become shape quads (rects, icons, fills); text becomes glyph quads
 // from the font's atlases.
 
 #include "engine/render/gl/GlRenderer.h"
@@ -14,6 +14,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/gl/GlRendererInternal.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -98,33 +100,67 @@ void GlRenderer::AddUiQuad(const std::array<Vec3, 4>& corners, const std::array<
 void GlRenderer::BuildUi(Scene& scene, const Camera* camera, const Mat4& viewProj, const Vec4& viewport) {
   _uiVertices.clear();
   _uiBatches.clear();
+  _worldCanvases.clear();
   UIEventSystem* ui = scene.FindSystem<UIEventSystem>();
   if (!ui) return;
   ui->GetDrawList(_uiItems);
+  // The draw list runs canvas by canvas. Camera and world canvases are part of the world: they
+  // draw first, depth-tested against the meshes, by sorting order and then farthest first (like
+  // transparent meshes), so a label nearer the camera covers one behind it. Overlay canvases
+  // follow in the list's order, above the world and above every world canvas, whatever the
+  // order the canvases were created or enabled in.
+  if (camera) {
+    const Mat4 view = camera->worldToCameraMatrix();
+    for (size_t i = 0; i < _uiItems.size();) {
+      const Canvas* canvas = _uiItems[i].canvas;
+      size_t end = i + 1;
+      while (end < _uiItems.size() && _uiItems[end].canvas == canvas) ++end;
+      if (!canvas->IsOverlay()) {
+        WorldCanvasSpan span;
+        span.first = i;
+        span.end = end;
+        span.sortingOrder = canvas->sortingOrder;
+        span.distance = (view * Vec4(canvas->transform().position(), 1.0f)).z;
+        _worldCanvases.push_back(span);
+      }
+      i = end;
+    }
+    // An insertion sort: stable, no scratch memory (std::stable_sort allocates), and a few dozen
+    // labels that are nearly in order from one frame to the next.
+    const auto before = [](const WorldCanvasSpan& a, const WorldCanvasSpan& b) {
+      if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+      return a.distance > b.distance;
+    };
+    for (size_t i = 1; i < _worldCanvases.size(); ++i)
+      for (size_t j = i; j > 0 && before(_worldCanvases[j], _worldCanvases[j - 1]); --j)
+        std::swap(_worldCanvases[j], _worldCanvases[j - 1]);
+    for (const WorldCanvasSpan& span : _worldCanvases)
+      for (size_t i = span.first; i < span.end; ++i) AddUiItem(_uiItems[i], false, viewProj, viewport);
+  }
+  for (const UIEventSystem::DrawItem& item : _uiItems)
+    if (item.canvas->IsOverlay()) AddUiItem(item, true, viewProj, viewport);
+  _stats.uiQuads = static_cast<int>(_uiVertices.size() / 4);
+}
+
+void GlRenderer::AddUiItem(const UIEventSystem::DrawItem& item, bool overlay, const Mat4& viewProj,
+                           const Vec4& viewport) {
   static constexpr std::array<Vec2, 4> kUv = {Vec2(0.0f, 0.0f), Vec2(0.0f, 1.0f), Vec2(1.0f, 1.0f),
                                               Vec2(1.0f, 0.0f)};
-  for (const UIEventSystem::DrawItem& item : _uiItems) {
-    if (item.color.a <= 0.0f) continue;
-    const bool overlay =
-        item.canvas->renderMode == Canvas::RenderMode::ScreenSpaceOverlay ||
-        (item.canvas->renderMode == Canvas::RenderMode::ScreenSpaceCamera && !item.canvas->eventCamera());
-    if (!overlay && !camera) continue;  // a camera or world canvas with no camera to draw through
-    const RectTransform* rt = item.graphic->rectTransform();
-    if (!rt) continue;
-    const Rect rect = rt->rect();
-    if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
-      const Vec2 size(rect.width, rect.height);
-      float radius = 0.0f;
-      const UiKind kind = SpriteKind(image->sprite, size, radius);
-      const float fill = FillCode(*image);
-      if (fill > 0.0f && image->ClampedFillAmount() <= 0.0f) continue;
-      AddUiQuad(item.corners, kUv, item.color, size,
-                Vec4(static_cast<float>(kind), radius, fill, image->ClampedFillAmount()), overlay, 0);
-    } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
-      AddText(item, *text, overlay, viewProj, viewport);
-    }
+  if (item.color.a <= 0.0f) return;
+  const RectTransform* rt = item.graphic->rectTransform();
+  if (!rt) return;
+  const Rect rect = rt->rect();
+  if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
+    const Vec2 size(rect.width, rect.height);
+    float radius = 0.0f;
+    const UiKind kind = SpriteKind(image->sprite, size, radius);
+    const float fill = FillCode(*image);
+    if (fill > 0.0f && image->ClampedFillAmount() <= 0.0f) return;
+    AddUiQuad(item.corners, kUv, item.color, size,
+              Vec4(static_cast<float>(kind), radius, fill, image->ClampedFillAmount()), overlay, 0);
+  } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
+    AddText(item, *text, overlay, viewProj, viewport);
   }
-  _stats.uiQuads = static_cast<int>(_uiVertices.size() / 4);
 }
 
 void GlRenderer::DrawUi(const Mat4& viewProj, int width, int height, const Vec4& viewport) {

@@ -22,6 +22,10 @@
 #include "engine/platform/sdl/RenderDemo.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/rope/Rope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -169,6 +173,73 @@ TEST_F(GlScreenshotTest, TheSameSceneGivesTheSamePngBytes) {
   EXPECT_EQ(w, 540);
   EXPECT_EQ(h, 960);
   stbi_image_free(decoded);
+}
+
+
+// Layering: overlay canvases above the world and above every world canvas, whatever the order
+// the canvases came in; world canvases inside the world's depth, a nearer label over a farther
+// one and a mesh in front over both.
+TEST_F(GlScreenshotTest, OverlaysLieAboveWorldCanvasesAndWorldCanvasesTakePartInDepth) {
+  Scene scene;
+  GameObject& cameraObject = scene.CreateGameObject("Main Camera");
+  cameraObject.tag = "MainCamera";
+  cameraObject.transform().SetPosition(Vec3(0.0f, 0.0f, -10.0f));
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  camera.fieldOfView = 40.0f;
+  camera.backgroundColor = Rgba(0.0f, 0.0f, 0.0f, 1.0f);
+
+  const Rgba blue(0.1f, 0.2f, 0.9f, 1.0f), red(0.9f, 0.1f, 0.1f, 1.0f), green(0.1f, 0.8f, 0.2f, 1.0f);
+  const auto image = [&](const char* name, Transform& parent, const Vec2& position, const Vec2& size,
+                         const Rgba& colour) {
+    GameObject& go = scene.CreateGameObject(name, &parent);
+    RectTransform& rt = go.AddComponent<RectTransform>();
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(position);
+    go.AddComponent<Image>().color = colour;
+  };
+  // The overlay first: a card in the middle of the screen.
+  GameObject& overlayObject = scene.CreateGameObject("Cards");
+  overlayObject.AddComponent<RectTransform>();
+  overlayObject.AddComponent<Canvas>();
+  image("Card", overlayObject.transform(), Vec2(0.0f, 0.0f), Vec2(120.0f, 120.0f), blue);
+  // Then two world labels with no event camera (as a level's labels are): the far one enabled
+  // last, the near one half over it.
+  const auto worldCanvas = [&](const char* name, float z) -> Transform& {
+    GameObject& go = scene.CreateGameObject(name);
+    go.transform().SetPosition(Vec3(0.0f, 0.0f, z));
+    go.transform().SetLocalScale(Vec3(0.01f));
+    go.AddComponent<RectTransform>().SetSizeDelta(Vec2(100.0f));
+    go.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
+    return go.transform();
+  };
+  Transform& nearLabel = worldCanvas("Near label", 0.0f);
+  image("Near badge", nearLabel, Vec2(-80.0f, 0.0f), Vec2(200.0f, 100.0f), red);
+  Transform& farLabel = worldCanvas("Far label", 2.0f);
+  image("Far badge", farLabel, Vec2(0.0f, -80.0f), Vec2(400.0f, 200.0f), green);
+  // A box in front of the near label's left end.
+  GameObject& box = scene.CreateGameObject("Box");
+  box.transform().SetPosition(Vec3(-1.2f, 0.3f, -1.0f));
+  MeshFilter& filter = box.AddComponent<MeshFilter>();
+  filter.shape = MeshShape::Box;
+  filter.size = Vec3(0.3f);
+  auto unlit = std::make_shared<Material>("Unlit");
+  unlit->SetColor(Rgba(1.0f, 1.0f, 1.0f, 1.0f));
+  box.AddComponent<MeshRenderer>().SetSharedMaterial(unlit);
+
+  Pixels px;
+  Log::Capture log;
+  ASSERT_TRUE(RenderOffscreen(scene, 2, WindowOptions{}, px.rgba, px.width, px.height))
+      << "needs SDL's offscreen video driver";
+  const auto screen = [&](const Vec3& world) { return camera.WorldToScreenPoint(world); };
+  const Vec3 middle = screen(Vec3(0.0f, 0.0f, 0.0f));
+  EXPECT_TRUE(Near(px.At(middle.x, middle.y), blue, 0.02f)) << "the card: " << Describe(px.At(middle.x, middle.y));
+  const Vec3 overlap = screen(Vec3(-1.2f, -0.2f, 0.0f));  // near badge over the far one
+  EXPECT_TRUE(Near(px.At(overlap.x, overlap.y), red, 0.02f)) << Describe(px.At(overlap.x, overlap.y));
+  const Vec3 farOnly = screen(Vec3(1.2f, -1.2f, 2.0f));
+  EXPECT_TRUE(Near(px.At(farOnly.x, farOnly.y), green, 0.02f)) << Describe(px.At(farOnly.x, farOnly.y));
+  const Vec3 boxFront = screen(Vec3(-1.2f, 0.3f, -1.15f));
+  EXPECT_TRUE(Near(px.At(boxFront.x, boxFront.y), Rgba(1.0f, 1.0f, 1.0f, 1.0f), 0.02f))
+      << "the box in front of the labels: " << Describe(px.At(boxFront.x, boxFront.y));
 }
 
 }  // namespace
