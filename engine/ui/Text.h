@@ -24,6 +24,12 @@ class Text final : public Graphic {
     LowerRight,
   };
 
+  /// What a line longer than the rectangle's width does.
+  enum class HorizontalWrapMode {
+    Wrap,      // breaks at spaces onto the next line (a single word wider than the box stays whole)
+    Overflow,  // runs past the box's edges
+  };
+
   /// Labels let the pointer through unless asked otherwise, so a label over the play field never
   /// stops a drag.
   Text() { raycastTarget = false; }
@@ -34,6 +40,12 @@ class Text final : public Graphic {
   float fontSize = 36.0f;
   Alignment alignment = Alignment::MiddleCenter;
   bool bold = false;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  /// When true the text shrinks, from fontSize down to resizeTextMinSize at most, until the
+  /// block (wrapped, when it wraps) fits the rectangle; fontSize is then the largest size.
+  bool resizeTextForBestFit = false;
+  /// Smallest glyph height best fit may shrink to, canvas units.
+  float resizeTextMinSize = 10.0f;
 
   template <class V>
   void Reflect(V& v) {
@@ -42,6 +54,9 @@ class Text final : public Graphic {
     v("fontSize", fontSize);
     v("alignment", alignment);
     v("bold", bold);
+    v("horizontalOverflow", horizontalOverflow);
+    v("resizeTextForBestFit", resizeTextForBestFit);
+    v("resizeTextMinSize", resizeTextMinSize);
   }
 };
 
@@ -56,3 +71,6 @@ CHARGELOT_ENUM_NAMES(engine::Text::Alignment, {engine::Text::Alignment::UpperLef
                      {engine::Text::Alignment::LowerLeft, "LowerLeft"},
                      {engine::Text::Alignment::LowerCenter, "LowerCenter"},
                      {engine::Text::Alignment::LowerRight, "LowerRight"});
+
+CHARGELOT_ENUM_NAMES(engine::Text::HorizontalWrapMode, {engine::Text::HorizontalWrapMode::Wrap, "Wrap"},
+                     {engine::Text::HorizontalWrapMode::Overflow, "Overflow"});

@@ -202,14 +202,77 @@ float Font::LineWidth(const Atlas& atlas, std::string_view line, float scale) co
   return width;
 }
 
+float Font::BreakLines(const Atlas& atlas, std::string_view text, float scale, float width, bool wrap) const {
+  _lines.clear();
+  float widest = 0.0f;
+  const auto push = [&](size_t begin, size_t end) {
+    Line line;
+    line.begin = begin;
+    line.end = end;
+    line.width = LineWidth(atlas, text.substr(begin, end - begin), scale);
+    widest = std::max(widest, line.width);
+    _lines.push_back(line);
+  };
+  size_t start = 0;
+  for (;;) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    if (!wrap) {
+      push(start, end);
+    } else {
+      // Greedy: take words while the line still fits; a line always takes its first word.
+      size_t lineBegin = start;
+      size_t lineEnd = start;  // end of the last word taken
+      size_t i = start;
+      while (i < end) {
+        size_t wordEnd = text.find(' ', i);
+        if (wordEnd == std::string_view::npos || wordEnd > end) wordEnd = end;
+        if (lineEnd > lineBegin &&
+            LineWidth(atlas, text.substr(lineBegin, wordEnd - lineBegin), scale) > width + 0.5f) {
+          push(lineBegin, lineEnd);
+          lineBegin = i;
+        }
+        lineEnd = wordEnd;
+        i = wordEnd;
+        while (i < end && text[i] == ' ') ++i;  // the spaces between words belong to no line end
+      }
+      push(lineBegin, lineEnd);
+    }
+    if (end >= text.size()) break;
+    start = end + 1;
+  }
+  return widest;
+}
+
+Font::Extent Font::Measure(const Atlas& atlas, std::string_view text, float pixels, float width, bool wrap) const {
+  Extent e;
+  if (!loaded() || atlas.pixelSize <= 0) return e;
+  const float scale = pixels / static_cast<float>(atlas.pixelSize);
+  e.width = BreakLines(atlas, text, scale, width, wrap);
+  e.lines = static_cast<int>(_lines.size());
+  const float lineHeight = (atlas.ascent - atlas.descent + atlas.lineGap) * scale;
+  e.height = (atlas.capHeight - atlas.descent) * scale + lineHeight * static_cast<float>(e.lines - 1);
+  return e;
+}
+
+float Font::FitPixels(const Atlas& atlas, std::string_view text, float pixels, float minPixels, float width,
+                      float height, bool wrap) const {
+  float p = pixels;
+  for (;;) {
+    const Extent e = Measure(atlas, text, p, width, wrap);
+    if ((e.width <= width + 0.5f && e.height <= height + 0.5f) || p <= minPixels) break;
+    p = std::max(minPixels, p * 0.96f);
+  }
+  return p;
+}
+
 void Font::Layout(const Atlas& atlas, std::string_view text, float pixels, float width, float height,
-                  int hAlign, int vAlign, std::vector<Quad>& out) const {
+                  int hAlign, int vAlign, bool wrap, std::vector<Quad>& out) const {
   if (!loaded() || atlas.pixelSize <= 0) return;
   const float scale = pixels / static_cast<float>(atlas.pixelSize);
   const float lineHeight = (atlas.ascent - atlas.descent + atlas.lineGap) * scale;
-  int lines = 1;
-  for (char c : text)
-    if (c == '\n') ++lines;
+  BreakLines(atlas, text, scale, width, wrap);
+  const int lines = static_cast<int>(_lines.size());
   // Vertical placement by the capital height, so that a centred label looks centred.
   const float cap = atlas.capHeight * scale;
   const float block = cap + lineHeight * static_cast<float>(lines - 1);
@@ -220,13 +283,10 @@ void Font::Layout(const Atlas& atlas, std::string_view text, float pixels, float
     firstBaseline = -atlas.descent * scale + lineHeight * static_cast<float>(lines - 1);
   else
     firstBaseline = 0.5f * (height + block) - cap;
-  size_t start = 0;
   for (int line = 0; line < lines; ++line) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view row = text.substr(start, end - start);
-    const float rowWidth = LineWidth(atlas, row, scale);
-    float pen = hAlign < 0 ? 0.0f : (hAlign > 0 ? width - rowWidth : 0.5f * (width - rowWidth));
+    const Line& l = _lines[static_cast<size_t>(line)];
+    const std::string_view row = text.substr(l.begin, l.end - l.begin);
+    float pen = hAlign < 0 ? 0.0f : (hAlign > 0 ? width - l.width : 0.5f * (width - l.width));
     const float baseline = firstBaseline - lineHeight * static_cast<float>(line);
     uint32_t previous = 0;
     for (size_t i = 0; i < row.size();) {
@@ -249,7 +309,6 @@ void Font::Layout(const Atlas& atlas, std::string_view text, float pixels, float
       pen += g->advance * scale;
       previous = cp;
     }
-    start = end + 1;
   }
 }
 

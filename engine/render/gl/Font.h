@@ -64,15 +64,41 @@ class Font {
   /// Every atlas baked so far.
   const std::vector<std::unique_ptr<Atlas>>& atlases() const { return _atlases; }
 
+  /// The size of a laid-out block: its widest line and its height (capital height of the first
+  /// line to the descent of the last), pixels, and its number of lines.
+  struct Extent {
+    float width = 0.0f;
+    float height = 0.0f;
+    int lines = 0;
+  };
+
   /// Lays out UTF-8 `text` ('\n' breaks lines) at `pixels` tall from `atlas` (scaled when the
   /// atlas is another size) inside a rect of `width` x `height` pixels. hAlign/vAlign: -1 left
-  /// or bottom, 0 centre, 1 right or top. Appends to `out`.
+  /// or bottom, 0 centre, 1 right or top. With `wrap`, lines also break at spaces so that none
+  /// is wider than `width` (a single word wider than that stays whole). Appends to `out`.
   void Layout(const Atlas& atlas, std::string_view text, float pixels, float width, float height, int hAlign,
-              int vAlign, std::vector<Quad>& out) const;
+              int vAlign, bool wrap, std::vector<Quad>& out) const;
+  /// The block `Layout` would make, without making it.
+  Extent Measure(const Atlas& atlas, std::string_view text, float pixels, float width, bool wrap) const;
+  /// The largest size from `pixels` down to `minPixels` (in steps of about 4%) at which the
+  /// block fits a rect of `width` x `height` pixels; `minPixels` when none does. `atlas` gives
+  /// the glyph metrics (any size: they scale).
+  float FitPixels(const Atlas& atlas, std::string_view text, float pixels, float minPixels, float width,
+                  float height, bool wrap) const;
 
  private:
   float Kern(const Atlas& atlas, uint32_t a, uint32_t b) const;
   float LineWidth(const Atlas& atlas, std::string_view line, float scale) const;
+  /// Splits `text` into lines (byte ranges into it) in `_lines`, breaking at '\n' and, with
+  /// `wrap`, at the last space that keeps a line within `width` pixels. Returns the widest.
+  float BreakLines(const Atlas& atlas, std::string_view text, float scale, float width, bool wrap) const;
+
+  struct Line {
+    size_t begin = 0;
+    size_t end = 0;
+    float width = 0.0f;
+  };
+  mutable std::vector<Line> _lines;  // scratch of BreakLines; its capacity is kept
 
   std::string _path;
   std::vector<unsigned char> _data;

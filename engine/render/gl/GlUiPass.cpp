@@ -209,6 +209,24 @@ void GlRenderer::DrawUi(const Mat4& viewProj, int width, int height, const Vec4&
 
 // [SECTION] UI: text
 
+Font::Atlas& GlRenderer::UploadedAtlas(int pixelSize) {
+  Font::Atlas& atlas = _font.Bake(pixelSize);
+  if (!atlas.texture) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    atlas.texture = t;
+  }
+  return atlas;
+}
+
 void GlRenderer::AddText(const UIEventSystem::DrawItem& item, const Text& text, bool overlay,
                          const Mat4& viewProj, const Vec4& viewport) {
   if (!_font.loaded() || text.text.empty()) return;
@@ -229,30 +247,25 @@ void GlRenderer::AddText(const UIEventSystem::DrawItem& item, const Text& text, 
     pixelsPerUnit = glm::length(toPixels(c[1]) - toPixels(c[0])) / rect.height;
   }
   if (!(pixelsPerUnit > 0.0f)) return;
-  const float pixels = text.fontSize * pixelsPerUnit;
-  if (pixels < 2.0f) return;
-  Font::Atlas& atlas = _font.Bake(Font::BucketFor(pixels));
-  if (!atlas.texture) {
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 atlas.pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    atlas.texture = t;
+  const float widthPx = rect.width * pixelsPerUnit;
+  const float heightPx = rect.height * pixelsPerUnit;
+  const bool wrap = text.horizontalOverflow == Text::HorizontalWrapMode::Wrap;
+  float pixels = text.fontSize * pixelsPerUnit;
+  if (text.resizeTextForBestFit && pixels >= 2.0f) {
+    // Metrics scale with the size: measure with the atlas of the largest size, draw from the
+    // atlas of the size that fits.
+    const float minPixels = std::min(pixels, std::max(text.resizeTextMinSize * pixelsPerUnit, 2.0f));
+    pixels = _font.FitPixels(UploadedAtlas(Font::BucketFor(pixels)), text.text, pixels, minPixels, widthPx,
+                             heightPx, wrap);
   }
+  if (pixels < 2.0f) return;
+  Font::Atlas& atlas = UploadedAtlas(Font::BucketFor(pixels));
   // The nine alignments run upper-left to lower-right, row by row: column -1..1, row 1..-1.
   const int alignment = static_cast<int>(text.alignment);
   const int hAlign = alignment % 3 - 1;
   const int vAlign = 1 - alignment / 3;
-  const float widthPx = rect.width * pixelsPerUnit;
-  const float heightPx = rect.height * pixelsPerUnit;
   _glyphs.clear();
-  _font.Layout(atlas, text.text, pixels, widthPx, heightPx, hAlign, vAlign, _glyphs);
+  _font.Layout(atlas, text.text, pixels, widthPx, heightPx, hAlign, vAlign, wrap, _glyphs);
   // Crisp overlay text: when the atlas is the exact size and the rect is not turned, glyphs
   // land on whole pixels so every texel is one pixel.
   const Vec3 ax = c[3] - c[0];
