@@ -27,6 +27,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -55,6 +56,7 @@ CHARGELOT_COMPONENT(CanvasGroup, "CanvasGroup");
 CHARGELOT_COMPONENT(CanvasScaler, "CanvasScaler");
 CHARGELOT_COMPONENT(Image, "Image");
 CHARGELOT_COMPONENT(RectTransform, "RectTransform");
+CHARGELOT_COMPONENT(SafeArea, "SafeArea");
 CHARGELOT_COMPONENT(Text, "Text");
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -27,7 +28,14 @@ Camera* Camera::main() {
 Camera::ViewRect Camera::pixelRect() const {
   const auto w = static_cast<float>(Screen::Width());
   const auto h = static_cast<float>(Screen::Height());
-  return ViewRect{rect.x * w, rect.y * h, rect.width * w, rect.height * h};
+  ViewRect r{rect.x * w, rect.y * h, rect.width * w, rect.height * h};
+  if (maxAspect > 0.0f && r.width > maxAspect * r.height) {
+    // Whole pixels, so the column's edges are crisp and picking maps to the drawn pixels.
+    const float width = std::round(maxAspect * r.height);
+    r.x += std::round(0.5f * (r.width - width));
+    r.width = width;
+  }
+  return r;
 }
 
 int Camera::pixelWidth() const {
@@ -62,11 +70,23 @@ Mat4 Camera::projectionMatrix() const {
     const Vec2 half = HalfExtent();
     return glm::orthoLH_NO(-half.x, half.x, -half.y, half.y, nearClipPlane, farClipPlane);
   }
-  return glm::perspectiveLH_NO(fieldOfView * Math::Deg2Rad, aspect(), nearClipPlane, farClipPlane);
+  return glm::perspectiveLH_NO(EffectiveFieldOfView() * Math::Deg2Rad, aspect(), nearClipPlane, farClipPlane);
+}
+
+float Camera::EffectiveFieldOfView() const {
+  const float a = aspect();
+  if (orthographic || minAspect <= 0.0f || a >= minAspect || a <= 0.0f) return fieldOfView;
+  const float halfTan = std::tan(fieldOfView * 0.5f * Math::Deg2Rad) * minAspect / a;
+  return std::min(2.0f * std::atan(halfTan) * Math::Rad2Deg, 170.0f);
 }
 
 Vec2 Camera::HalfExtent() const {
-  const float halfHeight = orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * Math::Deg2Rad);
+  float halfHeight = orthographicSize;
+  if (!orthographic) {
+    halfHeight = std::tan(EffectiveFieldOfView() * 0.5f * Math::Deg2Rad);
+  } else if (minAspect > 0.0f && aspect() > 0.0f && aspect() < minAspect) {
+    halfHeight *= minAspect / aspect();
+  }
   return Vec2(halfHeight * aspect(), halfHeight);
 }
 

@@ -45,6 +45,14 @@ class Camera : public Component {
   float farClipPlane = 1000.0f;
   /// The part of the screen drawn into, in viewport units (0..1, bottom-left origin).
   ViewRect rect;
+  /// Widest width over height the camera draws (0: no limit). On a wider screen the camera draws
+  /// into a column of this shape centred in `rect`, and the rest shows the clear colour: a
+  /// portrait game keeps its composition on a landscape window.
+  float maxAspect = 0.0f;
+  /// Narrowest width over height the view keeps its width for (0: the vertical field of view
+  /// always holds). On a narrower screen (a tall phone) the vertical field of view opens so that
+  /// the view is as wide as it is at this aspect: nothing at the sides is cut.
+  float minAspect = 0.0f;
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
   Rgba backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
   /// Cameras draw in increasing depth order; a higher one draws over a lower one.
@@ -58,10 +66,12 @@ class Camera : public Component {
 
   /// Width over height: the pixel rect's, unless SetAspect overrode it.
   float aspect() const;
+  /// The vertical field of view drawn with, degrees: fieldOfView, opened by `minAspect`.
+  float EffectiveFieldOfView() const;
   /// Fixes the aspect until ResetAspect (a value <= 0 resets it).
   void SetAspect(float widthOverHeight) { _aspectOverride = widthOverHeight; }
   void ResetAspect() { _aspectOverride = 0.0f; }
-  /// `rect` in pixels of the screen (Screen::Width/Height).
+  /// `rect` in pixels of the screen (Screen::Width/Height), narrowed by `maxAspect`.
   ViewRect pixelRect() const;
   int pixelWidth() const;
   int pixelHeight() const;
@@ -96,6 +106,8 @@ class Camera : public Component {
     v("nearClipPlane", nearClipPlane);
     v("farClipPlane", farClipPlane);
     v("rect", rect);
+    v("maxAspect", maxAspect);
+    v("minAspect", minAspect);
     v("clearFlags", clearFlags);
     v("backgroundColor", backgroundColor);
     v("depth", depth);

@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasScaler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Reflection.h"
@@ -10,6 +11,8 @@ float CanvasScaler::ComputeScaleFactor(const Vec2& screenPixels) const {
   if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
   const float logWidth = std::log2(screenPixels.x / referenceResolution.x);
   const float logHeight = std::log2(screenPixels.y / referenceResolution.y);
+  if (screenMatchMode == ScreenMatchMode::Expand) return std::exp2(std::min(logWidth, logHeight));
+  if (screenMatchMode == ScreenMatchMode::Shrink) return std::exp2(std::max(logWidth, logHeight));
   const float match = Math::Clamp01(matchWidthOrHeight);
   return std::exp2(Math::LerpUnclamped(logWidth, logHeight, match));
 }

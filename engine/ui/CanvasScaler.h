@@ -15,7 +15,15 @@ class CanvasScaler final : public Component {
     ScaleWithScreenSize,  // the layout is authored for `referenceResolution` and scaled to fit
   };
 
+  /// How ScaleWithScreenSize meets a screen of another shape than the reference.
+  enum class ScreenMatchMode {
+    MatchWidthOrHeight,  // blends the width and height ratios by matchWidthOrHeight
+    Expand,              // the smaller ratio: the canvas is never smaller than the reference on either axis
+    Shrink,              // the larger ratio: the canvas is never larger than the reference on either axis
+  };
+
   ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   /// Screen size, pixels, the layout is authored for (a portrait phone).
   Vec2 referenceResolution{1080.0f, 1920.0f};
   /// 0 scales by the width ratio, 1 by the height ratio; in between blends the two
@@ -30,6 +38,7 @@ class CanvasScaler final : public Component {
   template <class V>
   void Reflect(V& v) {
     v("uiScaleMode", uiScaleMode);
+    v("screenMatchMode", screenMatchMode);
     v("referenceResolution", referenceResolution);
     v("matchWidthOrHeight", matchWidthOrHeight);
     v("scaleFactor", scaleFactor);
@@ -41,3 +50,7 @@ class CanvasScaler final : public Component {
 CHARGELOT_ENUM_NAMES(engine::CanvasScaler::ScaleMode,
                      {engine::CanvasScaler::ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
                      {engine::CanvasScaler::ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"});
+CHARGELOT_ENUM_NAMES(engine::CanvasScaler::ScreenMatchMode,
+                     {engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
+                     {engine::CanvasScaler::ScreenMatchMode::Expand, "Expand"},
+                     {engine::CanvasScaler::ScreenMatchMode::Shrink, "Shrink"});

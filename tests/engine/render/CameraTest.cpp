@@ -171,6 +171,41 @@ TEST_F(CameraTest, AspectFollowsTheScreenUnlessOverridden) {
   EXPECT_FLOAT_EQ(camera.aspect(), 150.0f / 900.0f);
 }
 
+TEST_F(CameraTest, AspectLimitsKeepAPortraitViewOnWideAndTallScreens) {
+  Camera& camera = MakeCamera(Vec3(0.0f), Vec3(0.0f));
+  camera.fieldOfView = 52.0f;
+  camera.maxAspect = 0.75f;
+  camera.minAspect = 0.5625f;
+  const Vec3 rightEdge(std::tan(26.0f * Math::Deg2Rad) * 0.5625f * 10.0f, 0.0f, 10.0f);
+  struct Case {
+    int width, height;
+    float x, pixelWidth;  // the drawn column
+    float fieldOfView;
+  };
+  const Case cases[] = {
+      {540, 960, 0.0f, 540.0f, 52.0f},      // the reference: untouched
+      {1920, 1080, 555.0f, 810.0f, 52.0f},  // landscape: a 3:4 column in the middle
+      {900, 1200, 0.0f, 900.0f, 52.0f},     // 3:4 itself fills the window
+      {540, 1170, 0.0f, 540.0f, -1.0f},     // 9:19.5: taller view, same width
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    Screen::Set(c.width, c.height, 160.0f);
+    EXPECT_FLOAT_EQ(camera.pixelRect().x, c.x);
+    EXPECT_FLOAT_EQ(camera.pixelRect().width, c.pixelWidth);
+    if (c.fieldOfView > 0.0f) EXPECT_FLOAT_EQ(camera.EffectiveFieldOfView(), c.fieldOfView);
+    // The view is never narrower than at 9:16: a point on its right edge there is on screen.
+    const Vec3 viewport = camera.WorldToViewportPoint(rightEdge);
+    if (static_cast<float>(c.width) / static_cast<float>(c.height) <= 0.5625f + 1e-4f)
+      EXPECT_NEAR(viewport.x, 1.0f, 1e-4f);
+    else
+      EXPECT_LT(viewport.x, 1.0f);
+    // Screen and world still agree inside the column.
+    const Vec3 back = camera.ScreenToWorldPoint(camera.WorldToScreenPoint(Vec3(0.7f, -0.4f, 6.0f)));
+    EXPECT_TRUE(Near(back, Vec3(0.7f, -0.4f, 6.0f), 1e-3f));
+  }
+}
+
 TEST_F(CameraTest, MainIsTheFirstEnabledTaggedCameraOnAnActiveObject) {
   EXPECT_EQ(Camera::main(), nullptr);
   MakeCamera(Vec3(0.0f), Vec3(0.0f));  // untagged

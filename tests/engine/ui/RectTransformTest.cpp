@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/SafeArea.h"
 
 using namespace engine;
 using namespace engine::test;
@@ -102,9 +103,72 @@ TEST_F(RectTransformTest, ScalerMatchesWidthHeightOrBoth) {
     EXPECT_NEAR(canvas.scaleFactor(), c.expected, 1e-5f);
     EXPECT_NEAR(canvas.rectTransform().rect().width * c.expected, static_cast<float>(c.width), 1e-2f);
   }
+  // Expand keeps the whole reference on screen (the smaller ratio), Shrink fills the screen with
+  // it (the larger): a portrait layout on a landscape window, a tall phone.
+  struct ModeCase {
+    CanvasScaler::ScreenMatchMode mode;
+    int width, height;
+    float expected;
+  };
+  const ModeCase modes[] = {
+      {CanvasScaler::ScreenMatchMode::Expand, 1920, 1080, 0.5625f},
+      {CanvasScaler::ScreenMatchMode::Expand, 1080, 2340, 1.0f},
+      {CanvasScaler::ScreenMatchMode::Expand, 540, 960, 0.5f},
+      {CanvasScaler::ScreenMatchMode::Shrink, 1920, 1080, 1920.0f / 1080.0f},
+      {CanvasScaler::ScreenMatchMode::Shrink, 1080, 2340, 2340.0f / 1920.0f},
+  };
+  for (const ModeCase& c : modes) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    scaler.screenMatchMode = c.mode;
+    Screen::Set(c.width, c.height, 160.0f);
+    EXPECT_NEAR(canvas.scaleFactor(), c.expected, 1e-5f);
+  }
   scaler.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
   scaler.scaleFactor = 2.0f;
   EXPECT_FLOAT_EQ(canvas.scaleFactor(), 2.0f);
+}
+
+TEST_F(RectTransformTest, SafeAreaFollowsTheInsetsAndNarrowsToItsColumn) {
+  Canvas& canvas = MakeCanvas(scene, "Canvas");
+  CanvasScaler& scaler = canvas.gameObject().AddComponent<CanvasScaler>();
+  scaler.referenceResolution = Vec2(1080.0f, 1920.0f);
+  scaler.screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
+  GameObject& panel = MakeUIObject(scene, "Panel", canvas.transform(), {Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f)});
+  GameObject& column = MakeUIObject(scene, "Column", panel.transform(), {Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f)});
+  SafeArea& area = column.AddComponent<SafeArea>();
+  area.maxAspect = 0.75f;
+  GameObject& corner = MakeUIObject(scene, "Corner", column.transform(),
+                                    {Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(20.0f, -20.0f), Vec2(100.0f)});
+  // A strip authored against the whole screen (the top 140 units, 70 down), laid out against
+  // the safe area instead: the top of the column.
+  GameObject& strip = MakeUIObject(scene, "Strip", panel.transform(),
+                                   {Vec2(0.0f, 1.0f), Vec2(1.0f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f, -70.0f), Vec2(0.0f, 140.0f)});
+  strip.AddComponent<SafeArea>().maxAspect = 0.75f;
+  struct Case {
+    int width, height;
+    float insets[4];  // left, bottom, right, top
+    float column[4];  // expected pixels: xMin, yMin, xMax, yMax
+  };
+  const Case cases[] = {
+      {540, 960, {0, 0, 0, 0}, {0, 0, 540, 960}},            // a phone: the whole screen
+      {1920, 1080, {0, 0, 0, 0}, {555, 0, 1365, 1080}},      // a desktop: a 3:4 column in the middle
+      {1080, 2340, {0, 60, 0, 140}, {0, 60, 1080, 2200}},    // a notch and a home bar
+      {2340, 1080, {140, 0, 140, 40}, {780, 0, 1560, 1040}},  // a landscape phone: insets, then the column
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    Screen::Set(c.width, c.height, 160.0f);
+    Screen::SetSafeAreaInsets(c.insets[0], c.insets[1], c.insets[2], c.insets[3]);
+    Frame();
+    ExpectPixelRect(*column.GetComponent<RectTransform>(), c.column[0], c.column[1], c.column[2], c.column[3], 0.5f);
+    // A child anchored to the column's top-left corner stays 20 canvas units in from it.
+    const float s = canvas.scaleFactor();
+    ExpectPixelRect(*corner.GetComponent<RectTransform>(), c.column[0] + 20.0f * s, c.column[3] - 120.0f * s,
+                    c.column[0] + 120.0f * s, c.column[3] - 20.0f * s, 0.5f);
+    ExpectPixelRect(*strip.GetComponent<RectTransform>(), c.column[0], c.column[3] - 210.0f * s, c.column[2],
+                    c.column[3] - 70.0f * s, 0.5f);
+  }
+  Screen::SetSafeAreaInsets(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 TEST_F(RectTransformTest, DirectTransformMovesBecomeTheAnchoredPosition) {
