@@ -45,11 +45,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Charge Lot developers")
 set(CPACK_PACKAGE_CONTACT "Charge Lot developers <developers@chargelot.example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "casual puzzle game: charge each car with exactly its voltage")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "casual puzzle game: charge each car with exactly its voltage
-Drag the plugs of power cables from the sources into the sockets of cars and of
-combiner boxes that add, subtract, multiply or mix the colours of what arrives.
-Cars queue into charging lots with a countdown; the exact voltage charges a car,
-too much can blow it up. Played with the mouse or a touch screen.")
+# The summary above is the description's first line; this is the rest.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Drag the plugs of power cables from the sources into the sockets of cars
+and of combiner boxes that add, subtract, multiply or mix the colours of
+what arrives. Cars queue into charging lots with a countdown; the exact
+voltage charges a car, too much can blow it up. Played with the mouse or a
+touch screen.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
