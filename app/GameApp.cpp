@@ -28,12 +28,17 @@ namespace chargelot {
 
 namespace {
 
-// The folder holding the running executable, or empty when the system cannot say.
+// The folder holding the running executable, or empty when the system cannot say. A browser or
+// node build is a script, not a file in an installed tree: it has none.
 std::filesystem::path ExecutableFolder() {
+#ifdef __EMSCRIPTEN__
+  return {};
+#else
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec || self.empty()) return {};
   return self.parent_path();
+#endif
 }
 
 // A folder that holds the game's content: it has the main scene.
@@ -46,7 +51,16 @@ bool HoldsContent(const std::filesystem::path& dir) {
 
 std::vector<ContentCandidate> ContentCandidates(const std::filesystem::path& executableFolder) {
   std::vector<ContentCandidate> places;
-  if (executableFolder.empty()) return places;
+  if (executableFolder.empty()) {
+    // Nothing to look beside: the source tree this was built from, then the working folder.
+#ifdef CHARGELOT_SOURCE_DIR
+    places.push_back({std::filesystem::path(CHARGELOT_SOURCE_DIR) / "content", "the source tree of this build"});
+#endif
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    places.push_back({(ec ? std::filesystem::path(".") : here) / "content", "the working folder"});
+    return places;
+  }
 #ifdef CHARGELOT_INSTALLED_CONTENT
   places.push_back({(executableFolder / CHARGELOT_INSTALLED_CONTENT).lexically_normal(), "installed"});
 #endif
@@ -89,7 +103,6 @@ bool ConfigureContent(const std::string& explicitDir, std::ostream& err) {
   }
   err << "chargelot: the game's content (" << kMainScene << ") was not found. Looked in:\n";
   for (const ContentCandidate& place : places) err << "  " << place.folder.string() << "  (" << place.what << ")\n";
-  if (places.empty()) err << "  nowhere: the executable's own folder could not be read\n";
   err << "Name the folder with --content DIR or CHARGELOT_CONTENT_DIR=DIR.\n";
   return false;
 }

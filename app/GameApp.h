@@ -24,7 +24,8 @@ struct ContentCandidate {
 
 /// Where the content is looked for, in order, for an executable in `executableFolder`: the
 /// installed data folder (../share/chargelot/content from bin/), a content/ folder beside the
-/// executable, and, only for the executable of a build folder, the source tree's content/.
+/// executable, and, only for the executable of a build folder, the source tree's content/. With
+/// no folder to look beside (a browser build): the source tree's content/, then ./content.
 std::vector<ContentCandidate> ContentCandidates(const std::filesystem::path& executableFolder);
 
 /// Chooses the content folder: `explicitDir` when given, else $CHARGELOT_CONTENT_DIR (either must
