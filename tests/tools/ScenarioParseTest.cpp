@@ -109,7 +109,7 @@ TEST(ScenarioParseTest, ReadsTheStateFieldCountLogLineTimeScaleAndQuitSteps) {
       "time-scale 0.5\n"
       "wait-until field \"Plug A1\" CableEndPoint.isAttached true timeout 2\n"
       "wait-until field Car CarController.timeElapsed 2 within 0.05\n"
-      "expect field Car CarController.timeElapsed 4 within 0.1\n"
+      "expect field car 4 CarController.timeElapsed 4 within 0.1\n"
       "expect count Hatchback 2\n"
       "expect no-key IsVibrationEnabled\n"
       "expect log-line \"[error] Invalid level id: 4\"\n"
@@ -130,7 +130,11 @@ TEST(ScenarioParseTest, ReadsTheStateFieldCountLogLineTimeScaleAndQuitSteps) {
   EXPECT_LT(s.steps[1].tolerance, 0.0f);
   EXPECT_FLOAT_EQ(s.steps[2].tolerance, 0.05f);
   EXPECT_FLOAT_EQ(s.steps[2].seconds, 30.0f);
+  EXPECT_FALSE(s.steps[2].onCar);
   EXPECT_EQ(s.steps[3].kind, ScenarioStep::Kind::ExpectField);
+  EXPECT_TRUE(s.steps[3].onCar);
+  EXPECT_EQ(s.steps[3].number, 4);
+  EXPECT_EQ(s.steps[3].word, "CarController.timeElapsed");
   EXPECT_FLOAT_EQ(s.steps[3].tolerance, 0.1f);
   EXPECT_EQ(s.steps[4].kind, ScenarioStep::Kind::ExpectCount);
   EXPECT_EQ(s.steps[4].text, "Hatchback");
@@ -170,6 +174,7 @@ TEST(ScenarioParseTest, NumbersOutOfRangeAreRefusedWithTheirLine) {
       {"expect count Car 2.5\n", "f.scenario:1: expected a count, got \"2.5\""},
       {"wait-until car 1e3\n", "f.scenario:1: expected the voltage a car asks for, got \"1e3\""},
       {"expect field Car volt 3\n", "f.scenario:1: expected Component.field, got \"volt\""},
+      {"expect field car many C.f 3\n", "f.scenario:1: expected the voltage a car asks for, got \"many\""},
       {"expect field Car C.f 3 within -1\n", "f.scenario:1: a tolerance must be from 0 to 1000000, got \"-1\""},
   };
   for (const Case& c : cases) {

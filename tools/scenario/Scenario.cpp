@@ -133,9 +133,14 @@ class LineParser {
     }
     return Fail("expected screen, world, object or car, got \"" + kind + "\"");
   }
-  // OBJECT Component.field VALUE [within TOL]
+  // OBJECT|car N Component.field VALUE [within TOL]
   bool FieldCheck(ScenarioStep& step) {
-    if (!Word(step.objectName, "an object name") || !Word(step.word, "Component.field")) return false;
+    if (!Word(step.objectName, "an object name or car N")) return false;
+    if (step.objectName == "car") {
+      step.onCar = true;
+      if (!Int(step.number, "the voltage a car asks for")) return false;
+    }
+    if (!Word(step.word, "Component.field")) return false;
     const size_t dot = step.word.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == step.word.size())
       return Fail("expected Component.field, got \"" + step.word + "\"");

@@ -26,7 +26,7 @@ struct ScenarioStep {
     WaitUntil,         // wait-until state STATE [timeout SECONDS]
     WaitUntilParked,   // wait-until parked LOT [timeout SECONDS] (a car stands in that lot, countdown shown)
     WaitUntilCar,      // wait-until car N [timeout SECONDS] (a parked car asks for N and its socket is empty)
-    WaitUntilField,    // wait-until field OBJECT Component.field VALUE [within TOL] [timeout SECONDS]
+    WaitUntilField,    // wait-until field OBJECT|car N Component.field VALUE [within TOL] [timeout SECONDS]
     Press,             // press TARGET
     Move,              // move TARGET [over SECONDS]
     Release,           // release
@@ -39,7 +39,7 @@ struct ScenarioStep {
     ExpectSavedLevel,  // expect saved-level N
     ExpectKey,         // expect key NAME N
     ExpectNoKey,       // expect no-key NAME
-    ExpectField,       // expect field OBJECT Component.field VALUE [within TOL]
+    ExpectField,       // expect field OBJECT|car N Component.field VALUE [within TOL]
     ExpectLog,         // expect log "TEXT"
     ExpectNoLog,       // expect no-log "TEXT"
     ExpectLogLine,     // expect log-line "TEXT" (one whole console line)
@@ -60,6 +60,7 @@ struct ScenarioStep {
   std::string word;         // state name, lot name, network mode, key name, Component.field, Component.Operation
   std::string text;         // log text, field value, Click object name, Key name, Call arguments, Count name
   std::string objectName;   // ExpectField, WaitUntilField object
+  bool onCar = false;       // ExpectField, WaitUntilField: `car N` in place of the object (N in number)
   ScenarioTarget target;
   ScenarioTarget to;  // Drag destination
 };

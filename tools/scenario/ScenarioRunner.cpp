@@ -235,9 +235,16 @@ class Runner {
       why = "no component type \"" + type + "\"";
       return FieldResult::Broken;
     }
-    engine::GameObject* go = _scene.Find(step.objectName);
+    const std::string who = step.onCar ? "the car asking for " + std::to_string(step.number) : step.objectName;
+    engine::GameObject* go = nullptr;
+    if (step.onCar) {
+      if (CarController* car = CarInLot(step.number)) go = &car->gameObject();
+    } else {
+      go = _scene.Find(step.objectName);
+    }
     if (!go) {
-      why = "no active object named \"" + step.objectName + "\"";
+      why = step.onCar ? "no car asking for " + std::to_string(step.number) + " that has not left its lot"
+                       : "no active object named \"" + step.objectName + "\"";
       return FieldResult::Differs;
     }
     for (const auto& c : go->components()) {
@@ -261,12 +268,12 @@ class Runner {
       if (!same && step.tolerance >= 0.0f && actual.is_number() && expected.is_number())
         same = std::fabs(actual.get<double>() - expected.get<double>()) <= static_cast<double>(step.tolerance);
       if (same) return FieldResult::Match;
-      why = "expected " + componentField + " of " + step.objectName + " to be " + expected.dump() +
+      why = "expected " + componentField + " of " + who + " to be " + expected.dump() +
             (step.tolerance >= 0.0f ? " within " + engine::ToString(step.tolerance) : std::string()) +
             ", it is " + actual.dump();
       return FieldResult::Differs;
     }
-    why = step.objectName + " has no " + type;
+    why = who + " has no " + type;
     return FieldResult::Differs;
   }
 
@@ -350,6 +357,16 @@ class Runner {
       if (ui && ui->activeInHierarchy() && !car->HasLeft() && !car->IsBurned()) return true;
     }
     return false;
+  }
+
+  // The first car (in creation order) that asks for `volt` and has neither left its lot nor
+  // exploded: driving in, parked or charging.
+  CarController* CarInLot(int volt) const {
+    std::vector<CarController*> cars;
+    _scene.FindObjectsOfType<CarController>(cars, false);
+    for (CarController* car : cars)
+      if (car->requiredVolt == volt && !car->HasLeft() && !car->IsBurned()) return car;
+    return nullptr;
   }
 
   // The first parked car (in creation order) that asks for `volt` and whose socket is empty.
