@@ -44,7 +44,6 @@ bool Tokenize(std::string_view line, std::vector<std::string>& words, std::strin
 bool ToFloat(const std::string& word, float& out) {
   if (word.empty()) return false;
   char* end = nullptr;
-  errno = 0;
   const double v = std::strtod(word.c_str(), &end);
   if (*end != '\0' || !std::isfinite(v)) return false;
   out = static_cast<float>(v);

@@ -204,11 +204,17 @@ class Runner {
         {"GameManager.ShowLoading", [m] { return m->ShowLoading(), true; }},
         {"GameplayController.FinishGameplay",
          [gc, &in] {
-           std::string success;
-           float delay = 0.0f;
-           in >> success >> delay;
-           if (!gc || (success != "true" && success != "false")) return false;
-           gc->FinishGameplay(success == "true", delay);
+           std::string success, rest;
+           double delay = 0.0;
+           in >> success;
+           // The delay is optional; when given it is a number of seconds a scenario can wait for.
+           if (in >> delay) {
+             if (!std::isfinite(delay) || delay < 0.0 || delay > ScenarioLimits::maxSeconds) return false;
+           } else if (!in.eof()) {
+             return false;
+           }
+           if (!gc || (success != "true" && success != "false") || (in >> rest)) return false;
+           gc->FinishGameplay(success == "true", static_cast<float>(delay));
            return true;
          }},
         {"GameplayController.NextLevel", [gc] { return gc && (gc->NextLevel(), true); }},
