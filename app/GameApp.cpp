@@ -133,24 +133,20 @@ class StatePrinter {
   int _frames = 0;
 };
 
-// Plays a scenario file against `scene`; prints the result. False when it fails.
-bool PlayScenario(engine::Scene& scene, const std::string& path, float frameSeconds) {
-  std::ifstream file(path);
-  if (!file) {
-    std::cerr << "chargelot: cannot read the scenario " << path << "\n";
-    return false;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
+// Plays a scenario file against `scene`; prints the result. False when it fails. `quit` is set
+// when it ended the game with its quit step: no frame is to run after it.
+bool PlayScenario(engine::Scene& scene, const std::string& path, float frameSeconds, bool& quit) {
   tools::Scenario scenario;
   std::string error;
-  if (!tools::ParseScenario(text.str(), path, scenario, error)) {
+  if (!tools::LoadScenarioFile(path, scenario, error)) {
     std::cerr << error << "\n";
     return false;
   }
   tools::ScenarioOptions options;
   options.frameSeconds = frameSeconds;
-  return tools::RunScenario(scene, scenario, options, std::cout);
+  const bool passed = tools::RunScenario(scene, scenario, options, std::cout);
+  quit = scenario.quits;
+  return passed;
 }
 
 engine::WindowOptions WindowFor(const RunOptions& run) {
@@ -168,12 +164,14 @@ engine::WindowOptions WindowFor(const RunOptions& run) {
 }
 
 // Runs `scene` the way `run` asks: screenshot, headless or window. `prepare` runs before the
-// first frame (a scenario; with a window its frames are drawn but not shown).
-int RunScene(engine::Scene& scene, const RunOptions& run, const std::function<bool()>& prepare) {
+// first frame (a scenario; with a window its frames are drawn but not shown). When `quit` is
+// set once it has run, the game has closed and no frame follows.
+int RunScene(engine::Scene& scene, const RunOptions& run, const std::function<bool()>& prepare,
+             const bool* quit = nullptr) {
   bool ok = true;
   auto beforeFrame = [&](int frame) {
     if (frame == 0 && prepare) ok = prepare();
-    return ok;
+    return ok && !(quit && *quit);
   };
   if (!run.screenshot.empty()) {
     const std::filesystem::path folder = std::filesystem::path(run.screenshot).parent_path();
@@ -206,8 +204,9 @@ int RunGame(const RunOptions& run) {
   engine::Scene scene;
   if (!LoadGame(scene, std::cerr)) return 1;
   std::function<bool()> prepare;
+  bool quit = false;
   if (!run.scenario.empty())
-    prepare = [&] { return PlayScenario(scene, run.scenario, run.loop.frameSeconds); };
+    prepare = [&] { return PlayScenario(scene, run.scenario, run.loop.frameSeconds, quit); };
   if (run.headless && run.scenario.empty() && run.screenshot.empty()) {
     StatePrinter printer(scene);
     const int frames = engine::RunHeadless(scene, run.loop, [&](int) {
@@ -219,7 +218,7 @@ int RunGame(const RunOptions& run) {
     std::printf("[game] ran %d frames\n", frames);
     return 0;
   }
-  return RunScene(scene, run, prepare);
+  return RunScene(scene, run, prepare, &quit);
 }
 
 int RunRunner(const RunOptions& run) {
