@@ -29,6 +29,8 @@ void SafeArea::Apply() {
     _captured = true;
   }
   Screen::Area area = Screen::SafeArea();
+  if (fullScreen)
+    area = Screen::Area{0.0f, 0.0f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
   if (maxAspect > 0.0f && area.width > maxAspect * area.height) {
     const float width = maxAspect * area.height;
     area.x += 0.5f * (area.width - width);

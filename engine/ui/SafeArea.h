@@ -22,6 +22,9 @@ class SafeArea final : public Component {
   /// Widest width over height the rectangle takes (0: the whole safe area). A safe area wider
   /// than this gives a column of this shape, centred in it.
   float maxAspect = 0.0f;
+  /// Lay out against the whole screen instead of its safe area: a dim behind a card reaches
+  /// the screen's edges, whatever column its parent is in.
+  bool fullScreen = false;
 
   /// Places the rectangle now (it also does so every frame by itself).
   void Apply();
@@ -32,6 +35,7 @@ class SafeArea final : public Component {
   template <class V>
   void Reflect(V& v) {
     v("maxAspect", maxAspect);
+    v("fullScreen", fullScreen);
   }
 
  protected:

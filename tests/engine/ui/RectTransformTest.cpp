@@ -144,6 +144,9 @@ TEST_F(RectTransformTest, SafeAreaFollowsTheInsetsAndNarrowsToItsColumn) {
   GameObject& strip = MakeUIObject(scene, "Strip", panel.transform(),
                                    {Vec2(0.0f, 1.0f), Vec2(1.0f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f, -70.0f), Vec2(0.0f, 140.0f)});
   strip.AddComponent<SafeArea>().maxAspect = 0.75f;
+  // A dim inside the column that reaches the screen's edges anyway.
+  GameObject& dim = MakeUIObject(scene, "Dim", column.transform(), {Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f)});
+  dim.AddComponent<SafeArea>().fullScreen = true;
   struct Case {
     int width, height;
     float insets[4];  // left, bottom, right, top
@@ -167,6 +170,8 @@ TEST_F(RectTransformTest, SafeAreaFollowsTheInsetsAndNarrowsToItsColumn) {
                     c.column[0] + 120.0f * s, c.column[3] - 20.0f * s, 0.5f);
     ExpectPixelRect(*strip.GetComponent<RectTransform>(), c.column[0], c.column[3] - 210.0f * s, c.column[2],
                     c.column[3] - 70.0f * s, 0.5f);
+    ExpectPixelRect(*dim.GetComponent<RectTransform>(), 0.0f, 0.0f, static_cast<float>(c.width),
+                    static_cast<float>(c.height), 0.5f);
   }
   Screen::SetSafeAreaInsets(0.0f, 0.0f, 0.0f, 0.0f);
 }
