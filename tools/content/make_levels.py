@@ -733,7 +733,7 @@ def level_template(number, lv):
     line_mat = "materials/lot-danger.json" if lv["destroy"] else "materials/lot-line.json"
     for k, x in enumerate(LOT_X[lv["lots"]]):
         lid = "lot%d" % (k + 1)
-        lot_kids = [obj("Lot %d Socket" % (k + 1), pos=[0, 0, SOCKET_BACK])]
+        lot_kids = [obj("Lot %d Socket" % (k + 1), pos=[0, 0, SOCKET_BACK], oid="%ssocket" % lid)]
         for side in (-1, 1):
             lot_kids.append(obj("Lot %d Line" % (k + 1), pos=[side * 1.15, 0.02, 0],
                                 components=mesh("Box", [0.12, 0.02, 3.4], line_mat)))
@@ -826,18 +826,29 @@ def level_template(number, lv):
         children.append(obj("Box %s" % bid, pos=[x, 0, z], oid="box" + bid, components=comps, children=kids))
 
     if lv["hand"]:
+        # The hand follows the finger; the ghost shows the first move (the first plug into the
+        # first lot's socket) until the player picks a plug up. The canvas scales like the
+        # screens' (1080 x 1920 units kept whole on any window).
+        first_plug = "#plug" + lv["sources"][0][0] + "1"
         children.append(obj("Tutorial Hand Canvas", oid="handCanvas", components={
             "Canvas": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 20, "receivesPointer": False},
+            "CanvasScaler": {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
+                             "screenMatchMode": "Expand"},
             "RectTransform": {}}, children=[
+            obj("Tutorial Ghost Hand", oid="ghostHand", components={
+                "RectTransform": {"pivot": [0.3, 0.85], "sizeDelta": [150, 190]},
+                "Image": {"sprite": "hand_down", "color": "#ff9800", "raycastTarget": False}}),
             obj("Tutorial Hand", components={
-                "RectTransform": {"sizeDelta": [90, 90]},
-                "HandController": {"normalHand": "#handUp", "handDown": "#handDown", "parentCanvas": "#handCanvas"},
+                "RectTransform": {"sizeDelta": [180, 180]},
+                "HandController": {"normalHand": "#handUp", "handDown": "#handDown", "parentCanvas": "#handCanvas",
+                                   "ghostHand": "#ghostHand", "ghostFrom": first_plug, "ghostTo": "#lot1socket",
+                                   "ghostDelay": 2.5, "ghostDuration": 1.6},
             }, children=[
                 obj("Hand Up", oid="handUp", components={
-                    "RectTransform": {"anchoredPosition": [20, -30], "sizeDelta": [70, 90]},
+                    "RectTransform": {"anchoredPosition": [40, -60], "sizeDelta": [140, 180]},
                     "Image": {"sprite": "hand_up", "color": "#fff3e0", "raycastTarget": False}}),
                 obj("Hand Down", oid="handDown", components={
-                    "RectTransform": {"anchoredPosition": [20, -30], "sizeDelta": [70, 90]},
+                    "RectTransform": {"anchoredPosition": [40, -60], "sizeDelta": [140, 180]},
                     "Image": {"sprite": "hand_down", "color": "#ffe0b2", "raycastTarget": False}}),
             ])]))
 
