@@ -1,5 +1,10 @@
 #include "game/Cables/InteractionController.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+
 #include "game/Cables/InputHandler.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -7,6 +12,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/core/Screen.h"
 #include "engine/tween/Tween.h"
 #include "engine/data/ComponentFormats.h"
 
@@ -16,6 +23,22 @@ namespace {
 
 constexpr float kPickDistance = 100.0f;     // world units
 constexpr float kGroundDistance = 1000.0f;  // world units
+// A press picks the plug whose head is nearest the finger, up to this far from it: a target of
+// 64 dp round each plug, forgiving of a thumb that lands beside the plug. Levels keep plugs at
+// least 48 dp apart, so the nearest plug is always the one meant.
+constexpr float kPickRadiusDp = 32.0f;
+// World units around the ground point under the finger searched for plugs (the search is then
+// narrowed on screen): well past the pick radius at the board's depth, and past the height of a
+// plug seated in a car.
+constexpr float kPickSearchMargin = 1.5f;
+
+/// Pixels per density-independent pixel. The screen's density where it is known; a desktop window
+/// stands in for a phone, so its play area counts as at least 540 dp wide (the width the levels
+/// are laid out for).
+float PixelsPerDp(const engine::Camera& camera) {
+  const float density = engine::Screen::Dpi() / 160.0f;
+  return std::max(density, camera.pixelRect().width / 540.0f);
+}
 }  // namespace
 
 void InteractionController::Start() {
@@ -40,13 +63,33 @@ void InteractionController::Update() {
 void InteractionController::CheckHit() {
   const engine::Camera* camera = _camera.Get();
   if (!camera) return;
-  const engine::Ray ray = camera->ScreenPointToRay(engine::Input::mousePosition());
+  const engine::Vec2 pointer = engine::Input::mousePosition();
+  const engine::Ray ray = camera->ScreenPointToRay(pointer);
   const std::optional<engine::RaycastHit> hit =
       engine::Physics::Raycast(ray.origin, ray.direction, kPickDistance, interactLayer);
-  if (!hit) return;
-  engine::Collider* collider = hit->collider.Get();
-  if (!collider) return;
-  CableEndPoint* plug = collider->GetComponentInParent<CableEndPoint>();
+  engine::Collider* collider = hit ? hit->collider.Get() : nullptr;
+  CableEndPoint* plug = collider ? collider->GetComponentInParent<CableEndPoint>() : nullptr;
+  // The nearest plug head within the pick radius on screen wins, the one under the ray included:
+  // a press beside a plug still takes it, and of two plugs the nearer is taken.
+  float nearest = plug ? ScreenDistance(*camera, *plug, pointer) : 0.0f;
+  const float radius = kPickRadiusDp * PixelsPerDp(*camera);
+  const engine::Vec3 around = GetGroundPoint();
+  const float depth = std::max(glm::dot(around - camera->transform().position(), camera->transform().forward()), 1.0f);
+  const float worldPerPixel =
+      2.0f * depth * std::tan(camera->EffectiveFieldOfView() * 0.5f * engine::Math::Deg2Rad) /
+      std::max(camera->pixelRect().height, 1.0f);
+  engine::Physics::OverlapSphere(around, radius * worldPerPixel + kPickSearchMargin, _nearby, interactLayer);
+  for (const engine::Ref<engine::Collider>& ref : _nearby) {
+    engine::Collider* c = ref.Get();
+    CableEndPoint* candidate = c ? c->GetComponentInParent<CableEndPoint>() : nullptr;
+    if (!candidate || candidate == plug) continue;
+    const float d = ScreenDistance(*camera, *candidate, pointer);
+    if (d > radius || (plug && d >= nearest)) continue;
+    plug = candidate;
+    collider = c;
+    nearest = d;
+  }
+  _nearby.clear();  // no handle kept past the frame
   cableEndPoint = plug;
   if (!plug) return;
   if (!plug->canMove) return;  // locked while it settles into a socket
@@ -54,7 +97,9 @@ void InteractionController::CheckHit() {
   // cleanly, and in a moment it settles and locks anyway.
   if (plug->IsSettling()) return;
   if (plug->isAttached) plug->RemoveAttachment();  // the socket's listeners hear it now
-  _hitObject = hit->transform();
+  // The body's object when the collider belongs to one (as a ray hit reports it), else its own.
+  engine::Rigidbody* body = collider->attachedRigidbody();
+  _hitObject = body ? &body->transform() : &collider->transform();
   // A plug on its way home would otherwise be pulled back under the finger by that move.
   engine::Tween::KillTweensOf(plug->transform());
   // Unsubscribing first keeps one subscription per plug however often it is picked up; the
@@ -63,6 +108,13 @@ void InteractionController::CheckHit() {
   plug->onMoveStateChanged.Subscribe(this, &InteractionController::CheckState);
   plug->HoldCable();
   _hasObject = true;
+}
+
+float InteractionController::ScreenDistance(const engine::Camera& camera, const CableEndPoint& plug,
+                                            const engine::Vec2& pointer) {
+  const engine::Vec3 at = camera.WorldToScreenPoint(plug.transform().position());
+  if (at.z <= 0.0f) return std::numeric_limits<float>::max();  // behind the camera
+  return glm::distance(engine::Vec2(at.x, at.y), pointer);
 }
 
 engine::Vec3 InteractionController::GetGroundPoint() const {

@@ -3,11 +3,14 @@
 // Touching a seated plug pulls it out of its socket first; a socket that claims the held plug
 // ends the hold when the plug settles.
 
+#include <vector>
+
 #include "game/Cables/CableEndPoint.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 
@@ -20,7 +23,9 @@ class InteractionController : public engine::Component {
   /// The plug held, or the last plug found under the finger.
   engine::Ref<CableEndPoint> cableEndPoint;
 
-  /// Tries to pick up the plug under the pointer (a ray of 100 units against interactLayer).
+  /// Tries to pick up the plug under the pointer: the plug whose head lies nearest the pointer on
+  /// screen, within 32 dp of it (a ray of 100 units against interactLayer finds the plug under
+  /// the pointer, a sphere round the ground point the ones beside it).
   void CheckHit();
   /// The ground point under the pointer (a ray of 1000 units against groundLayer), or the world
   /// origin when the ray misses.
@@ -45,7 +50,12 @@ class InteractionController : public engine::Component {
   void Update() override;
 
  private:
+  /// Pixels between a plug's head on screen and the pointer (the largest float behind the camera).
+  static float ScreenDistance(const engine::Camera& camera, const CableEndPoint& plug, const engine::Vec2& pointer);
+
   engine::Ref<engine::Camera> _camera;
+  /// Colliders found round the press; emptied again in the same call, its capacity kept.
+  std::vector<engine::Ref<engine::Collider>> _nearby;
   /// The transform being moved: the plug's body object.
   engine::Ref<engine::Transform> _hitObject;
   /// Ground point under the finger in the previous frame, world units.

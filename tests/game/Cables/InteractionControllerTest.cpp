@@ -233,3 +233,37 @@ TEST_F(InteractionControllerTest, AnotherPlugSettlingDoesNotDropTheHeldOne) {
   Frames(scene, 30);
   ExpectAt(held, {3.0f, kPlugHeight, -2.0f});
 }
+
+TEST_F(InteractionControllerTest, APressBesideAPlugTakesItAndOfTwoPlugsTheNearerWins) {
+  // On this 540 x 960 screen at 160 dpi a dp is a pixel: a plug is taken up to 32 px from its
+  // head. Two plugs sit 60 px apart on screen.
+  CableEndPoint& left = MakeDraggablePlug(scene, "left", {-0.5f, kPlugHeight, 0.0f}, 3);
+  const Vec2 leftAt = ScreenOf(left.transform().position());
+  const Vec2 across(1.0f, 0.0f);
+  const Vec3 rightWorld = GroundUnder(leftAt + across * 60.0f) + Vec3(0.0f, kPlugHeight, 0.0f);
+  CableEndPoint& right = MakeDraggablePlug(scene, "right", rightWorld, 5);
+  Frames(scene, 1);
+  const Vec2 rightAt = ScreenOf(right.transform().position());
+  ASSERT_NEAR(glm::distance(leftAt, rightAt), 60.0f, 1.5f);
+  const struct {
+    const char* what;
+    Vec2 press;
+    const CableEndPoint* taken;
+  } cases[] = {
+      {"on the left head", leftAt, &left},
+      {"28 px below the left head", leftAt + Vec2(0.0f, -28.0f), &left},
+      {"28 px left of the left head", leftAt - across * 28.0f, &left},
+      {"40 px left of the left head: too far", leftAt - across * 40.0f, nullptr},
+      {"25 px right of the left head (35 from the right)", leftAt + across * 25.0f, &left},
+      {"35 px right of the left head (25 from the right)", leftAt + across * 35.0f, &right},
+      {"above the right head", rightAt + Vec2(0.0f, 20.0f), &right},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Press(c.press);
+    EXPECT_EQ(controller->HasObject(), c.taken != nullptr);
+    if (c.taken) EXPECT_EQ(controller->cableEndPoint.Get(), c.taken);
+    Lift();
+    Frames(scene, 40);  // home again
+  }
+}
