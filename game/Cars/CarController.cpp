@@ -1,5 +1,7 @@
 #include "game/Cars/CarController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Shader.h"
 #include "engine/tween/Tween.h"
 #include "engine/data/ComponentFormats.h"
 
@@ -26,6 +29,11 @@ constexpr float kTurnSeconds = 0.25f;   // the turn before backing in or driving
 constexpr float kFinalSeconds = 1.5f;   // backing into the lot, or the last stretch to the finish
 constexpr float kChargeSeconds = 4.0f;  // accumulated charging time
 constexpr float kFailCheckSeconds = 2.0f;
+
+int EmissionId() {
+  static const int id = engine::Shader::PropertyToID("_EmissionColor");
+  return id;
+}
 
 // The rotation that looks along `direction`, or `current` when there is no direction to look along.
 engine::Quat LookAlong(const engine::Vec3& direction, const engine::Quat& current) {
@@ -46,6 +54,7 @@ void CarController::Awake() {
   // where the car picked it up.
   SetSocketOpen(false);
   if (engine::GameObject* ui = canvas.Get()) ui->SetActive(false);
+  if (engine::GameObject* warning = overVoltWarning.Get()) warning->SetActive(false);
 
   if (const LevelManager* level = GetComponentInParent<LevelManager>(true)) {
     isDestroyed = level->isCarDestroyed;
@@ -213,13 +222,64 @@ void CarController::StartCharge() {
 
 void CarController::CheckFail() {
   if (!isDestroyed || _hasLeft || _isBurned) return;
+  // The warning counts down to the earliest check; checks come in order, so the queue is a list
+  // of times sorted by arrival. A full queue drops the newest: the earliest decides the fuse.
+  if (_pendingChecks < kMaxPendingChecks)
+    _checkTimes[static_cast<size_t>(_pendingChecks++)] = engine::Time::Seconds() + kFailCheckSeconds;
   // Linked to the car: a check pending when the level is destroyed never runs.
   engine::Tween::DelayedCall(kFailCheckSeconds, [this] {
+    if (_pendingChecks > 0) {
+      for (int i = 1; i < _pendingChecks; ++i)
+        _checkTimes[static_cast<size_t>(i - 1)] = _checkTimes[static_cast<size_t>(i)];
+      --_pendingChecks;
+    }
     if (_hasLeft || _isBurned) return;
     const AttachPoint* socket = attachPoint.Get();
     const CableEndPoint* plug = socket ? socket->cableEndPoint.Get() : nullptr;
     if (plug && plug->volt != requiredVolt) Explode();
   }).SetLink(*this);
+}
+
+bool CarController::IsOverVolted() const {
+  if (_pendingChecks == 0 || _hasLeft || _isBurned) return false;
+  const AttachPoint* socket = attachPoint.Get();
+  const CableEndPoint* plug = socket ? socket->cableEndPoint.Get() : nullptr;
+  return plug && plug->volt != requiredVolt;
+}
+
+float CarController::SecondsToExplosion() const {
+  if (_pendingChecks == 0) return 0.0f;
+  return std::max(0.0f, static_cast<float>(_checkTimes[0] - engine::Time::Seconds()));
+}
+
+void CarController::Update() {
+  const bool warn = IsOverVolted();
+  if (warn != _warningShown) ShowOverVolt(warn);
+  if (!warn) return;
+  const float left = SecondsToExplosion();
+  if (engine::Image* fuse = overVoltFuse.Get()) fuse->fillAmount = left / kFailCheckSeconds;
+  // The body flashes red, faster as the check nears.
+  if (engine::Renderer* body = renderer.Get()) {
+    const float rate = 3.0f + 3.0f * (1.0f - left / kFailCheckSeconds);  // flashes per second
+    const float phase = static_cast<float>(engine::Time::Seconds()) * rate * 2.0f * engine::Math::Pi;
+    const float pulse = 0.5f + 0.5f * std::sin(phase);
+    if (const std::shared_ptr<engine::Material>& m = body->sharedMaterial())
+      m->SetColor(EmissionId(), engine::Rgba(0.75f * pulse, 0.04f * pulse, 0.0f, 1.0f));
+  }
+}
+
+void CarController::ShowOverVolt(bool shown) {
+  _warningShown = shown;
+  if (engine::GameObject* warning = overVoltWarning.Get()) warning->SetActive(shown);
+  engine::Renderer* body = renderer.Get();
+  if (!body || _isBurned) return;
+  if (shown) {
+    // The car's own copy of its body material, so the flash stays on this car.
+    if (const std::shared_ptr<engine::Material> own = body->material())
+      _bodyEmission = own->GetColor(EmissionId());
+  } else if (const std::shared_ptr<engine::Material>& m = body->sharedMaterial()) {
+    m->SetColor(EmissionId(), _bodyEmission);
+  }
 }
 
 void CarController::Explode() {
@@ -228,6 +288,7 @@ void CarController::Explode() {
   // the lots can never count a lost level as won.
   _timer.Kill();
   if (_chargeRoutine.IsRunning()) StopCoroutine(_chargeRoutine);
+  ShowOverVolt(false);
   if (engine::ParticleSystem* effect = explode.Get()) effect->Play();
   if (engine::Renderer* body = renderer.Get()) body->SetSharedMaterial(burnMat);
   GameManager* manager = GameManager::Instance();

@@ -4,6 +4,7 @@
 // destroyed. In levels whose cars can be destroyed, a plug that is still too high 2 s after it
 // came explodes the car and loses the level.
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -68,6 +69,11 @@ class CarController : public engine::Component {
   engine::Ref<engine::Transform> chargeDisplay;
   /// Copied from the level when the car is created: over-volted cars explode.
   bool isDestroyed = false;
+  /// Shown on the car while it is about to explode (a plug of the wrong voltage in its socket
+  /// during the 2 s before the check), hidden otherwise; may be left empty.
+  engine::Ref<engine::GameObject> overVoltWarning;
+  /// A filled ring on the warning that drains from full to empty by the moment of the check.
+  engine::Ref<engine::Image> overVoltFuse;
 
   /// A plug entered the socket: charge on the exact voltage, check for failure on a higher one.
   void CheckVolt();
@@ -95,6 +101,11 @@ class CarController : public engine::Component {
   bool HasLeft() const { return _hasLeft; }
   /// True once the car has exploded.
   bool IsBurned() const { return _isBurned; }
+  /// True while the car will explode at a pending check unless its plug is made exact or pulled
+  /// out: the warning shows then.
+  bool IsOverVolted() const;
+  /// Seconds of game time until the earliest pending check (0 when none is pending).
+  float SecondsToExplosion() const;
 
   template <class V>
   void Reflect(V& v) {
@@ -113,6 +124,8 @@ class CarController : public engine::Component {
     v("cutOffEnd", cutOffEnd);
     v("cutOffStart", cutOffStart);
     v("chargeDisplay", chargeDisplay);
+    v("overVoltWarning", overVoltWarning);
+    v("overVoltFuse", overVoltFuse);
   }
   /// Run-time state for tools that watch a game (scenario field steps); never loaded or saved.
   template <class V>
@@ -122,11 +135,14 @@ class CarController : public engine::Component {
     v("charging", charging);
     v("hasLeft", _hasLeft);
     v("isBurned", _isBurned);
+    bool overVolted = IsOverVolted();
+    v("overVolted", overVolted);
   }
 
  protected:
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
@@ -141,6 +157,15 @@ class CarController : public engine::Component {
   void LeaveLot(bool charged);
   /// Opens or closes the socket's trigger volume.
   void SetSocketOpen(bool open);
+  /// Shows or hides the warning on the car: the warning object, and the body's red flash.
+  void ShowOverVolt(bool shown);
+
+  // Game times (Time::Seconds) at which the pending over-voltage checks run, earliest first.
+  static constexpr int kMaxPendingChecks = 8;
+  std::array<double, kMaxPendingChecks> _checkTimes{};
+  int _pendingChecks = 0;
+  bool _warningShown = false;
+  engine::Rgba _bodyEmission{0.0f, 0.0f, 0.0f, 1.0f};  // the body's own glow, back after a warning
 
   CarStageController::CarLotHandle _carLot;
   engine::TweenHandle _timer;

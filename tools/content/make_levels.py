@@ -529,7 +529,6 @@ MATERIALS = {
     "materials/fan.json": std("#90a4ae"),
     "materials/lot-line.json": std("#fafafa"),
     "materials/lot-danger.json": std("#d32f2f"),
-    "materials/sign.json": std("#ffca28"),
     "materials/source.json": std("#263238"),
     "materials/box-off.json": std("#78909c"),
     "materials/box-on.json": {"shader": "Standard", "color": "#ffd54f",
@@ -626,7 +625,8 @@ def car_template(name, key, body, cabin, cabin_z, bed):
         "explode": "#explode", "burnMat": "materials/car-burned.json", "renderer": "#body",
         "fillRender": "#indicator", "colorPicker": "#swatch",
         "fillMaterial": "materials/car-%s-fill.json" % key, "cutOffEnd": 1.0, "cutOffStart": 0.0,
-        "chargeDisplay": "#display"}}, children=children)]}
+        "chargeDisplay": "#display", "overVoltWarning": "#overVolt", "overVoltFuse": "#overVoltFuse"}},
+        children=children)]}
 
 
 CAR_FILES = ["cars/%s.json" % c[1] for c in CARS]
@@ -652,6 +652,22 @@ def car_canvas(roof):
                        "Image": {"sprite": "ring", "color": "#4caf50", "type": "Filled", "fillMethod": "Radial360",
                                  "fillOrigin": 2, "fillAmount": 1.0, "fillClockwise": False,
                                  "raycastTarget": False}}),
+                   # Over-voltage: the disc turns red and pulses, and a fuse ring round it burns
+                   # down to the moment the car explodes (CarController shows it).
+                   obj("Over Volt Warning", oid="overVolt", components={
+                       "RectTransform": {"sizeDelta": [CAR_RING, CAR_RING]},
+                       "AutoAnimation": {"startTime": "OnEnable", "animationMode": "PingPong", "speed": 5.0,
+                                         "scale": {"animVector": ["All"], "allAnim": linear_curve(0, 1.0, 1, 1.18)}},
+                   }, children=[
+                       obj("Over Volt Disc", components={
+                           "RectTransform": {"sizeDelta": [CAR_RING - 14, CAR_RING - 14]},
+                           "Image": {"sprite": "circle", "color": "#d32f2f", "raycastTarget": False}}),
+                       obj("Over Volt Fuse", oid="overVoltFuse", components={
+                           "RectTransform": {"sizeDelta": [CAR_RING + 44, CAR_RING + 44]},
+                           "Image": {"sprite": "ring", "color": "#ffd600", "type": "Filled", "fillMethod": "Radial360",
+                                     "fillOrigin": 2, "fillAmount": 1.0, "fillClockwise": False,
+                                     "raycastTarget": False}}),
+                   ]),
                    obj("Required Volt", oid="volt", components={
                        "RectTransform": {"sizeDelta": [CAR_RING - 40, CAR_RING - 50]},
                        "Text": {"text": "0", "fontSize": 80, "bold": True, "color": "#ffffff",
@@ -752,13 +768,6 @@ def level_template(number, lv):
         "carFinishPositions": ["#finish"],
         "targetVolts": [{"volt": v} for v in lv["targets"]],
     }}, children=stage_children))
-
-    if lv["destroy"]:
-        children.append(obj("Warning Sign", pos=[0, 0, ROAD_Z], children=[
-            obj("Warning Board", pos=[0, 0.03, 0], components=mesh("Box", [4.2, 0.05, 0.7], "materials/sign.json")),
-            label("Warning Text", "TOO HIGH = BOOM!", [0, 0.1, 0], size=(420, 70), font=48, color="#b71c1c",
-                  rot=(90, 0, 0)),
-        ]))
 
     # Sources and their cables.
     for sid, value, n in lv["sources"]:
