@@ -263,8 +263,9 @@ void CarController::Update() {
     const float rate = 3.0f + 3.0f * (1.0f - left / kFailCheckSeconds);  // flashes per second
     const float phase = static_cast<float>(engine::Time::Seconds()) * rate * 2.0f * engine::Math::Pi;
     const float pulse = 0.5f + 0.5f * std::sin(phase);
-    if (const std::shared_ptr<engine::Material>& m = body->sharedMaterial())
-      m->SetColor(EmissionId(), engine::Rgba(0.75f * pulse, 0.04f * pulse, 0.0f, 1.0f));
+    engine::Material* flash = _material ? _material.get() : _flashMaterial.get();
+    if (flash && body->sharedMaterial().get() == flash)
+      flash->SetColor(EmissionId(), engine::Rgba(0.75f * pulse, 0.04f * pulse, 0.0f, 1.0f));
   }
 }
 
@@ -273,12 +274,21 @@ void CarController::ShowOverVolt(bool shown) {
   if (engine::GameObject* warning = overVoltWarning.Get()) warning->SetActive(shown);
   engine::Renderer* body = renderer.Get();
   if (!body || _isBurned) return;
+  // The flash goes on a material of this car alone: the colour-fill body's own copy, else a copy
+  // of the body's material made at the first warning and swapped in while it lasts, so the
+  // template's material (shared by every car) never flashes.
+  if (_material) {
+    if (shown) _bodyEmission = _material->GetColor(EmissionId());
+    else _material->SetColor(EmissionId(), _bodyEmission);
+    return;
+  }
   if (shown) {
-    // The car's own copy of its body material, so the flash stays on this car.
-    if (const std::shared_ptr<engine::Material> own = body->material())
-      _bodyEmission = own->GetColor(EmissionId());
-  } else if (const std::shared_ptr<engine::Material>& m = body->sharedMaterial()) {
-    m->SetColor(EmissionId(), _bodyEmission);
+    _bodyShared = body->sharedMaterial();
+    if (!_bodyShared) return;
+    if (!_flashMaterial) _flashMaterial = std::make_shared<engine::Material>(*_bodyShared);
+    body->SetMaterial(_flashMaterial);
+  } else if (_bodyShared) {
+    body->SetSharedMaterial(_bodyShared);
   }
 }
 

@@ -180,11 +180,28 @@ TEST_P(OverVolt, StillWrongTwoSecondsLaterExplodesInLevelsThatSaySo) {
   layout.isCarDestroyed = c.isCarDestroyed;
   Build(layout);
   CarController& car = ParkFirstCar();
+  const engine::Rgba templateGlow = materials.body->GetColor("_EmissionColor");
   CableEndPoint& plug = Plug(9);
   PlugIn(plug, car);
-  Seconds(1.0f);
+  // The warning on the car while the check is pending: shown with its fuse burning down, and the
+  // body flashing on a material of its own (the template's stays as it was).
+  Seconds(0.5f);
+  EXPECT_EQ(car.IsOverVolted(), c.isCarDestroyed);
+  EXPECT_EQ(car.overVoltWarning->activeSelf(), c.isCarDestroyed);
+  if (c.isCarDestroyed) {
+    EXPECT_NEAR(car.SecondsToExplosion(), 1.5f, kSlack);
+    EXPECT_NEAR(car.overVoltFuse->fillAmount, 0.75f, kSlack);
+    EXPECT_NE(car.renderer->sharedMaterial(), materials.body);
+  }
+  EXPECT_EQ(materials.body->GetColor("_EmissionColor"), templateGlow);
+  Seconds(0.5f);
   plug.UpdateVolt(c.followUp);
-  Seconds(1.0f + kSlack);
+  Frame();
+  // Made exact, the danger is over; lowered, the car still explodes and keeps warning.
+  EXPECT_EQ(car.overVoltWarning->activeSelf(), c.explodes);
+  Seconds(1.0f + kSlack - kFrame);
+  EXPECT_FALSE(car.IsOverVolted());
+  EXPECT_FALSE(car.overVoltWarning->activeSelf());
   EXPECT_EQ(car.explode->isPlaying(), c.explodes);
   EXPECT_EQ(car.renderer->sharedMaterial(), c.explodes ? materials.burn : materials.body);
   if (c.explodes) {

@@ -90,6 +90,9 @@ inline CarController& MakeCarTemplate(engine::Scene& scene, const CarMaterials& 
   timer.type = engine::Image::Type::Filled;
   engine::Text& label = Child(scene, canvas, "Volt").AddComponent<engine::Text>();
   engine::Image& swatch = Child(scene, canvas, "Swatch").AddComponent<engine::Image>();
+  engine::GameObject& warning = Child(scene, canvas, "Over Volt Warning");
+  engine::Image& fuse = Child(scene, warning, "Fuse").AddComponent<engine::Image>();
+  fuse.type = engine::Image::Type::Filled;
 
   engine::ParticleSystem& explosion = Child(scene, root, "Explosion").AddComponent<engine::ParticleSystem>();
   explosion.playOnAwake = false;
@@ -110,6 +113,8 @@ inline CarController& MakeCarTemplate(engine::Scene& scene, const CarMaterials& 
   car.cutOffStart = 0.2f;
   car.cutOffEnd = 0.9f;
   car.chargeDisplay = &display.transform();
+  car.overVoltWarning = &warning;
+  car.overVoltFuse = &fuse;
   return car;
 }
 
