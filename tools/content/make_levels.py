@@ -817,9 +817,11 @@ def level_template(number, lv):
                 obj("Box %s In %d Seat" % (bid, i), pos=[0, -0.15, 0], oid="seat" + sid),
             ]))
             inputs.append("#" + sid)
-        if op == "Remove":  # which input takes away: a minus under the right input
-            kids.append(label("Box %s Minus Mark" % bid, "-", [INPUT_DX, 0.17, -0.75], size=(80, 80), font=120,
-                              color="#263238", rot=(90, 0, 0)))
+        if op == "Remove":
+            # Which input takes away: a red minus badge standing beside the right input (the
+            # box gives left minus right, and never less than 0).
+            kids.append(badge("Box %s Minus Mark" % bid, "\u2013", [INPUT_DX + 0.62, 0.55, -0.05], size=(84, 84),
+                              font=100, back="#c62828", sprite="circle"))
         oid, aid, cid = "out" + bid, "outanchor" + bid, "outcable" + bid
         kids.append(obj("Box %s Out Anchor" % bid, pos=[0, 0.35, 0.45], oid=aid))
         dist = math.dist((0, PLUG_Y, OUTPUT_DZ), (0, 0.35, 0.45))
