@@ -820,7 +820,7 @@ def level_template(number, lv):
         if op == "Remove":
             # Which input takes away: a red minus badge standing beside the right input (the
             # box gives left minus right, and never less than 0).
-            kids.append(badge("Box %s Minus Mark" % bid, "\u2013", [INPUT_DX + 0.62, 0.55, -0.05], size=(84, 84),
+            kids.append(badge("Box %s Minus Mark" % bid, "\u2013", [INPUT_DX + 0.68, 0.6, -0.05], size=(100, 100),
                               font=100, back="#c62828", sprite="circle"))
         oid, aid, cid = "out" + bid, "outanchor" + bid, "outcable" + bid
         kids.append(obj("Box %s Out Anchor" % bid, pos=[0, 0.35, 0.45], oid=aid))
