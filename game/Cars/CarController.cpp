@@ -9,6 +9,7 @@
 #include "game/Cables/CableEndPoint.h"
 #include "game/Game/GameManager.h"
 #include "game/Game/GameplayController.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -89,10 +90,42 @@ void CarController::Start() {
   const auto colour = manager->voltColor.find(requiredVolt);
   if (colour != manager->voltColor.end()) {
     swatch->color = colour->second;
+    ShowSwatchLetters(*manager, colour->second);
   } else {
     engine::Log::Error(name() + ": GameManager.voltColor has no colour for " + std::to_string(requiredVolt) +
                        " V");
   }
+}
+
+void CarController::ShowSwatchLetters(const GameManager& manager, const engine::Rgba& colour) {
+  engine::Text* label = swatchLabel.Get();
+  if (!label) return;
+  // The swatch names its colour as the plugs do, by the letters of the cables that mix to it:
+  // the first pair of the mixing table (in its authored order) that gives this very colour.
+  const auto letter = [](ColorType c) { return std::string(1, engine::EnumToString(c)[0]); };
+  label->text.clear();
+  const auto& keys = manager.colorMix.keyData;
+  const auto& values = manager.colorMix.valueData;
+  for (size_t i = 0; i < keys.size() && i < values.size() && label->text.empty(); ++i)
+    if (values[i] == colour)
+      label->text = keys[i].color1 == keys[i].color2 ? letter(keys[i].color1)
+                                                      : letter(keys[i].color1) + "+" + letter(keys[i].color2);
+  for (const auto& [key, value] : manager.colorMix)  // a table made in code has no authored order
+    if (label->text.empty() && value == colour)
+      label->text = key.color1 == key.color2 ? letter(key.color1) : letter(key.color1) + "+" + letter(key.color2);
+  // Dark letters on a light swatch, white on a dark one: whichever reads better (WCAG contrast).
+  const auto luminance = [](const engine::Rgba& c) {
+    const auto channel = [](float v) {
+      return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+  };
+  // Near black: the mid-tone swatches (the pure cable colours) reach 4.5:1 only against it.
+  const engine::Rgba dark(0.067f, 0.067f, 0.067f, 1.0f);  // #111111
+  const float l = luminance(colour);
+  const float onWhite = (1.05f) / (l + 0.05f);
+  const float onDark = (l + 0.05f) / (luminance(dark) + 0.05f);
+  label->color = onDark > onWhite ? dark : engine::Rgba(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void CarController::OnDestroy() {

@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 
 class AttachPoint;
+class GameManager;
 
 class CarController : public engine::Component {
  public:
@@ -57,6 +58,9 @@ class CarController : public engine::Component {
   engine::Ref<engine::Renderer> fillRender;
   /// The colour swatch shown in colour levels.
   engine::Ref<engine::Image> colorPicker;
+  /// The letters on the swatch (R, B, Y, P, or two joined by "+" for a mix), as on the plugs, so
+  /// colour never speaks alone; may be left empty.
+  engine::Ref<engine::Text> swatchLabel;
   /// Seconds of charging done so far; kept when the plug is pulled, never reset.
   float timeElapsed = 0.0f;
   /// Body material of colour-fill levels (shared asset with a float "_Cutoff").
@@ -120,6 +124,7 @@ class CarController : public engine::Component {
     v("renderer", renderer);
     v("fillRender", fillRender);
     v("colorPicker", colorPicker);
+    v("swatchLabel", swatchLabel);
     v("fillMaterial", fillMaterial);
     v("cutOffEnd", cutOffEnd);
     v("cutOffStart", cutOffStart);
@@ -157,6 +162,8 @@ class CarController : public engine::Component {
   void LeaveLot(bool charged);
   /// Opens or closes the socket's trigger volume.
   void SetSocketOpen(bool open);
+  /// Writes the swatch's letters for `colour` and picks their colour for contrast.
+  void ShowSwatchLetters(const GameManager& manager, const engine::Rgba& colour);
   /// Shows or hides the warning on the car: the warning object, and the body's red flash.
   void ShowOverVolt(bool shown);
 

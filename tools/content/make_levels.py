@@ -29,6 +29,10 @@ GROUND_LAYER = 9
 CABLE_VOLT = {"Red": 2, "Blue": 3, "Yellow": 5, "Purple": 7}
 CABLE_HEX = {"Red": "#e8453c", "Blue": "#3c7ee8", "Yellow": "#f5c935", "Purple": "#9b4fd1"}
 LETTER = {"Red": "R", "Blue": "B", "Yellow": "Y", "Purple": "P"}
+# A number drawn in a cable's colour on a dark badge: lighter tints of the cable colours, each at
+# least 4.5:1 against the badge (checked below, with red and yellow kept apart for red-green
+# colour blindness).
+NUMBER_HEX = {"Red": "#ff8a80", "Blue": "#82b1ff", "Yellow": "#f5c935", "Purple": "#d1a3ff"}
 PLAIN_CABLE_HEX = "#37474f"
 
 # ---- the game camera (content/scenes/main.json: GameCamera) --------------------------------------
@@ -62,6 +66,7 @@ LOT_Z = 5.5            # car root when parked
 CANVAS_ABOVE_ROOF = 0.95  # car canvas centre over the roof
 CANVAS_BACK = -0.3       # and behind the car's root, towards the camera
 CAR_RING = 150           # the car canvas's countdown disc, canvas units (0.01 world units each)
+SWATCH = (96, 64)        # the colour swatch beside it: wide enough for "R+B"
 CANVAS_TOP = 2.05 + CANVAS_ABOVE_ROOF  # the van, the tallest car
 SOCKET_BACK = -1.35    # the car's socket, behind the car's root (cars face +Z when parked)
 ROAD_Z = 8.6
@@ -460,7 +465,7 @@ def label(name, text, pos, size=(160, 100), font=60, color="#ffffff", rot=(66, 0
 # ---- look: labels, cables, boxes -----------------------------------------------------------------
 # Only how things look: sizes of the numbers, their badges, the cables' tubes and colours. Touch
 # targets and sockets keep their places (the layout above).
-LABEL_BACK = "#263238e6"   # a dark badge behind a number: it reads on a lit box and on the ground
+LABEL_BACK = "#263238"     # a dark badge behind a number: it reads on a lit box and on the ground
 CABLE_RADIUS = 0.085       # world units: a cable a third as thick as its plug
 CABLE_SLACK = 1.03         # a source cable's length over the straight way: it sags a little, never coils
 BOX_CORE = [1.0, 0.8, 1.0]  # the box's body between its two input sockets
@@ -623,7 +628,7 @@ def car_template(name, key, body, cabin, cabin_z, bed):
                                    {"color": "#43a047", "time": 1}],
                      "alphaKeys": [{"alpha": 1, "time": 0}, {"alpha": 1, "time": 1}], "mode": "Blend"},
         "explode": "#explode", "burnMat": "materials/car-burned.json", "renderer": "#body",
-        "fillRender": "#indicator", "colorPicker": "#swatch",
+        "fillRender": "#indicator", "colorPicker": "#swatch", "swatchLabel": "#swatchLetters",
         "fillMaterial": "materials/car-%s-fill.json" % key, "cutOffEnd": 1.0, "cutOffStart": 0.0,
         "chargeDisplay": "#display", "overVoltWarning": "#overVolt", "overVoltFuse": "#overVoltFuse"}},
         children=children)]}
@@ -672,16 +677,24 @@ def car_canvas(roof):
                        "RectTransform": {"sizeDelta": [CAR_RING - 40, CAR_RING - 50]},
                        "Text": {"text": "0", "fontSize": 80, "bold": True, "color": "#ffffff",
                                 "raycastTarget": False}}),
+                   # The swatch carries the letters of its colour, as the plugs do (R, or R+B
+                   # for a mix): CarController writes them and picks dark or white for contrast.
                    obj("Colour Swatch", oid="swatch", active=False, components={
-                       "RectTransform": {"anchoredPosition": [CAR_RING / 2 + 36, 0], "sizeDelta": [56, 56]},
-                       "Image": {"sprite": "rounded:14", "color": "#ffffff", "raycastTarget": False}}),
+                       "RectTransform": {"anchoredPosition": [CAR_RING / 2 + 8 + SWATCH[0] / 2, 0],
+                                         "sizeDelta": list(SWATCH)},
+                       "Image": {"sprite": "rounded:18", "color": "#ffffff", "raycastTarget": False}},
+                       children=[obj("Colour Letters", oid="swatchLetters", components={
+                           "RectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-10, -6]},
+                           "Text": {"text": "", "fontSize": 46, "bold": True, "color": "#ffffff",
+                                    "horizontalOverflow": "Overflow", "resizeTextForBestFit": True,
+                                    "resizeTextMinSize": 30, "raycastTarget": False}})]),
                ])
 
 
 def source_volt_label(sid, volt, colour, oid):
     """The source's voltage, big, on a badge above its body (yellow, or the cable's colour)."""
     return badge("Source %s Volt" % sid, str(volt), [0, 1.15, -0.1], size=(120, 96), font=84,
-                 color=CABLE_HEX[colour] if colour else "#ffeb3b", oid=oid)
+                 color=NUMBER_HEX[colour] if colour else "#ffeb3b", oid=oid)
 
 
 def box_look(bid, op, lamp):
@@ -868,8 +881,71 @@ def level_template(number, lv):
     return {"objects": [root]}
 
 
-def main():
+# ---- the palette: contrast and red-green colour blindness -------------------------------------
+
+
+def _linear(channel):
+    c = channel / 255.0
+    return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+
+
+def _rgb(hexcode):
+    h = hexcode.lstrip("#")
+    return [int(h[i:i + 2], 16) for i in (0, 2, 4)]
+
+
+def luminance(hexcode):
+    r, g, b = (_linear(c) for c in _rgb(hexcode))
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    """WCAG 2 contrast ratio of two opaque colours."""
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+# Machado, Oliveira and Fernandes (2009), full severity, on linear RGB.
+CVD = {
+    "protanopia": ((0.152286, 1.052583, -0.204868), (0.114503, 0.786281, 0.099216), (-0.003882, -0.048116, 1.051998)),
+    "deuteranopia": ((0.367322, 0.860646, -0.227968), (0.280085, 0.672501, 0.047413), (-0.011820, 0.042940, 0.968881)),
+}
+
+
+def _lab(linear_rgb):
+    r, g, b = (min(1.0, max(0.0, v)) for v in linear_rgb)
+    x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047
+    y = 0.2126 * r + 0.7152 * g + 0.0722 * b
+    z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883
+    f = [t ** (1 / 3) if t > 0.008856 else 7.787 * t + 16 / 116 for t in (x, y, z)]
+    return (116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2]))
+
+
+def seen_apart(a, b, matrix):
+    """CIE76 distance between two colours as a viewer with the given colour blindness sees them."""
+    va, vb = ([sum(m * _linear(c) for m, c in zip(row, _rgb(h))) for row in matrix] for h in (a, b))
+    return math.dist(_lab(va), _lab(vb))
+
+
+def check_palette():
+    """Coloured numbers read at 4.5:1 on their dark badge; red and yellow (cables and numbers)
+    stay apart for protanopes and deuteranopes (the letters R and Y tell them apart as well)."""
     faults = []
+    for colour, hexcode in list(NUMBER_HEX.items()) + [("plain", "#ffeb3b"), ("white", "#ffffff")]:
+        if contrast(hexcode, LABEL_BACK[:7]) < 4.5:
+            faults.append("the %s number %s reads at %.2f:1 on its badge (< 4.5)" % (
+                colour, hexcode, contrast(hexcode, LABEL_BACK[:7])))
+    for kind, matrix in CVD.items():
+        for table in (CABLE_HEX, NUMBER_HEX):
+            d = seen_apart(table["Red"], table["Yellow"], matrix)
+            if d < 25:
+                faults.append("red %s and yellow %s are %.0f apart under %s (< 25)" % (
+                    table["Red"], table["Yellow"], d, kind))
+    return faults
+
+
+def main():
+    faults = check_palette()
     for n, lv in enumerate(L, start=1):
         try:
             Model(lv).run()

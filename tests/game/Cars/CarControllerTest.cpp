@@ -242,6 +242,9 @@ TEST_P(ColourLevel, ShowsTheSwatchAndFillsTheBodyWhileCharging) {
   EXPECT_EQ(car.colorPicker->gameObject().activeSelf(), c.swatch);
   if (c.swatch) {
     EXPECT_EQ(car.colorPicker->color, manager->voltColor.at(6));
+    // Its letters are those of the mix that makes the colour, white on this dark blue.
+    EXPECT_EQ(car.swatchLabel->text, "R+B");
+    EXPECT_EQ(car.swatchLabel->color, engine::Rgba(1.0f, 1.0f, 1.0f, 1.0f));
   }
   if (!c.fills) {
     EXPECT_EQ(car.renderer->sharedMaterial(), materials.body);

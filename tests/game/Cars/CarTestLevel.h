@@ -90,6 +90,7 @@ inline CarController& MakeCarTemplate(engine::Scene& scene, const CarMaterials& 
   timer.type = engine::Image::Type::Filled;
   engine::Text& label = Child(scene, canvas, "Volt").AddComponent<engine::Text>();
   engine::Image& swatch = Child(scene, canvas, "Swatch").AddComponent<engine::Image>();
+  engine::Text& letters = Child(scene, swatch.gameObject(), "Letters").AddComponent<engine::Text>();
   engine::GameObject& warning = Child(scene, canvas, "Over Volt Warning");
   engine::Image& fuse = Child(scene, warning, "Fuse").AddComponent<engine::Image>();
   fuse.type = engine::Image::Type::Filled;
@@ -109,6 +110,7 @@ inline CarController& MakeCarTemplate(engine::Scene& scene, const CarMaterials& 
   car.renderer = &body;
   car.fillRender = &indicator;
   car.colorPicker = &swatch;
+  car.swatchLabel = &letters;
   car.fillMaterial = materials.fill;
   car.cutOffStart = 0.2f;
   car.cutOffEnd = 0.9f;
@@ -170,6 +172,8 @@ class CarLevelTest : public ::testing::Test {
     GameManager& gm = game.AddComponent<GameManager>();
     gm.gameplayController = &gc;
     gm.voltColor[6] = engine::Rgba(0.1f, 0.2f, 0.9f, 1.0f);
+    gm.colorMix[ColorMixData(ColorType::Red, ColorType::Blue)] = gm.voltColor[6];
+    gm.colorMix[ColorMixData(ColorType::Blue, ColorType::Blue)] = engine::Rgba(0.3f, 0.5f, 0.9f, 1.0f);
     manager = &gm;
     gameplay = &gc;
     levelList = &lc;

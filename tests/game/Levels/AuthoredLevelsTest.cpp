@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "game/Cables/CableAttachment.h"
 #include "game/Cables/CableEndPoint.h"
+#include "game/Cars/CarController.h"
 #include "game/Cars/CarStageController.h"
 #include "game/Game/GameManager.h"
 #include "game/Game/LevelControllerSimple.h"
@@ -17,10 +20,27 @@
 #include "engine/core/Scene.h"
 #include "engine/data/ContentRoot.h"
 #include "engine/data/SceneFile.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
 constexpr int kLevelCount = 30;
+
+// WCAG 2 contrast between two opaque colours.
+float Luminance(const engine::Rgba& c) {
+  const auto channel = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+}
+float Contrast(const engine::Rgba& a, const engine::Rgba& b) {
+  const float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+engine::Rgba Over(const engine::Rgba& top, const engine::Rgba& under) {
+  const float a = top.a;
+  return engine::Rgba(top.r * a + under.r * (1.0f - a), top.g * a + under.g * (1.0f - a),
+                      top.b * a + under.b * (1.0f - a), 1.0f);
+}
 
 class AuthoredLevelsTest : public ::testing::Test {
  protected:
@@ -125,6 +145,42 @@ TEST_F(AuthoredLevelsTest, ColourTablesCoverTheColourLevels) {
       EXPECT_EQ(manager->voltColor.count(target.volt), 1u) << "no swatch colour for " << target.volt;
   }
   EXPECT_GE(colourLevels, 6);
+}
+
+// Every label drawn on a badge of a level or a car (the numbers of sources, boxes and cars, the
+// plugs' letters, the minus mark) reads at 4.5:1 or better, whatever shows through a
+// see-through badge (the badge laid over black and over white); and every swatch colour takes
+// dark or white letters at 4.5:1.
+TEST_F(AuthoredLevelsTest, EveryLabelOnABadgeReadsAtFourAndAHalfToOne) {
+  ASSERT_NE(levels, nullptr);
+  std::vector<const engine::GameObject*> roots;
+  for (const auto& entry : levels->levels) roots.push_back(entry.Get());
+  std::vector<CarStageController*> stages;
+  levels->levels[0]->GetComponentsInChildren(stages, true);
+  ASSERT_FALSE(stages.empty());
+  for (const auto& car : stages[0]->carTemplates) roots.push_back(&car->gameObject());
+  int checked = 0;
+  for (const engine::GameObject* root : roots) {
+    ASSERT_NE(root, nullptr);
+    std::vector<engine::Text*> texts;
+    root->GetComponentsInChildren(texts, true);
+    for (const engine::Text* text : texts) {
+      const engine::Transform* parent = text->transform().parent();
+      const engine::Image* badge = parent ? parent->gameObject().GetComponent<engine::Image>() : nullptr;
+      if (!badge || text->text.empty()) continue;
+      for (const engine::Rgba& under : {engine::Rgba(0, 0, 0, 1), engine::Rgba(1, 1, 1, 1)}) {
+        const engine::Rgba back = Over(badge->color, under);
+        EXPECT_GE(Contrast(Over(text->color, back), back), 4.5f)
+            << root->name << ": \"" << text->text << "\" on " << parent->gameObject().name;
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 100);
+  ASSERT_NE(manager, nullptr);
+  const engine::Rgba dark(0.067f, 0.067f, 0.067f, 1.0f), white(1, 1, 1, 1);  // the letters CarController picks from
+  for (const auto& [volt, colour] : manager->voltColor)
+    EXPECT_GE(std::max(Contrast(colour, dark), Contrast(colour, white)), 4.5f) << "the swatch of " << volt << " V";
 }
 
 }  // namespace
