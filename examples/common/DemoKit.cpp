@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Demos {
@@ -45,6 +46,10 @@ engine::GameObject& MakeCanvas(engine::Scene& scene, const std::string& name) {
   engine::GameObject& go = scene.CreateGameObject(name);
   go.AddComponent<engine::RectTransform>();
   go.AddComponent<engine::Canvas>();
+  // Laid out for a 540 x 960 window and kept whole on any other (landscape included).
+  engine::CanvasScaler& scaler = go.AddComponent<engine::CanvasScaler>();
+  scaler.referenceResolution = engine::Vec2(540.0f, 960.0f);
+  scaler.screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
   return go;
 }
 
@@ -61,10 +66,14 @@ engine::GameObject& MakeUIObject(engine::Scene& scene, const std::string& name, 
 
 engine::Text& MakeLabel(engine::Scene& scene, const std::string& name, engine::Transform& parent,
                         const engine::Vec2& offset, const std::string& text, float fontSize) {
-  engine::GameObject& go = MakeUIObject(scene, name, parent, offset, engine::Vec2(500.0f, fontSize * 1.5f));
+  // Room for two lines; a longer text shrinks (down to 60%) rather than spilling out of the box.
+  engine::GameObject& go = MakeUIObject(scene, name, parent, offset, engine::Vec2(480.0f, fontSize * 2.6f));
   engine::Text& label = go.AddComponent<engine::Text>();
   label.text = text;
   label.fontSize = fontSize;
+  label.horizontalOverflow = engine::Text::HorizontalWrapMode::Wrap;
+  label.resizeTextForBestFit = true;
+  label.resizeTextMinSize = fontSize * 0.6f;
   return label;
 }
 

@@ -28,12 +28,13 @@ struct DemoRun {
 /// with the frame it was written in. Returns the number of frames run.
 int RunDemoFrames(engine::Scene& scene, const DemoRun& run, std::ostream& out);
 
-/// A screen-space canvas at the root of `scene`.
+/// A screen-space canvas at the root of `scene`, laid out for 540 x 960 and scaled to keep that
+/// whole on any window.
 engine::GameObject& MakeCanvas(engine::Scene& scene, const std::string& name);
 /// A UI object under `parent`, centred on its parent's middle, `size` canvas units, `offset` from it.
 engine::GameObject& MakeUIObject(engine::Scene& scene, const std::string& name, engine::Transform& parent,
                                  const engine::Vec2& offset, const engine::Vec2& size);
-/// A centred label under `parent`.
+/// A centred label under `parent`: two lines' room, wrapped, shrunk to fit when longer.
 engine::Text& MakeLabel(engine::Scene& scene, const std::string& name, engine::Transform& parent,
                         const engine::Vec2& offset, const std::string& text, float fontSize = 36.0f);
 

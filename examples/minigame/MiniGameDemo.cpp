@@ -1,5 +1,6 @@
 #include "examples/minigame/MiniGameDemo.h"
 
+#include <cstdio>
 #include <string>
 
 #include "examples/minigame/TapMiniGame.h"
@@ -44,7 +45,28 @@ void MiniGameDemo::OnCreated(MiniGame* game) {
 void MiniGameDemo::OnStarted(MiniGame* game) {
   const auto* taps = dynamic_cast<const TapMiniGame*>(game);
   Show("started: tap " + engine::ToString(taps ? taps->tapsNeeded : 0) + " times in " +
-       engine::ToString(taps ? taps->timeLimit : 0.0f) + " s");
+       engine::ToString(taps ? taps->timeLimit : 0.0f) + " s, from the first tap");
+}
+
+void MiniGameDemo::Update() {
+  const MiniGameController* host = controller.Get();
+  const auto* game = host ? dynamic_cast<const TapMiniGame*>(host->activeMiniGame()) : nullptr;
+  const bool playing = game && game->IsPlaying();
+  if (engine::Text* label = tapsText.Get()) {
+    if (playing) std::snprintf(_line, sizeof(_line), "TAPS %d / %d", game->taps(), game->tapsNeeded);
+    label->text.assign(playing ? _line : "");
+  }
+  if (engine::Text* label = clockText.Get()) {
+    if (playing && game->IsClockRunning())
+      std::snprintf(_line, sizeof(_line), "%.1f s left", static_cast<double>(game->timeLeft()));
+    else if (playing)
+      std::snprintf(_line, sizeof(_line), "the clock starts with your first tap");
+    label->text.assign(playing ? _line : "");
+  }
+  if (engine::Image* bar = clockBar.Get()) {
+    bar->SetEnabled(playing);
+    if (playing) bar->fillAmount = game->timeLimit > 0.0f ? game->timeLeft() / game->timeLimit : 0.0f;
+  }
 }
 
 void MiniGameDemo::OnCompleted(MiniGame* game) {
@@ -65,8 +87,22 @@ void MiniGameDemo::OnFailed(MiniGame* game) {
 
 MiniGameDemo& BuildMiniGameDemo(engine::Scene& scene) {
   engine::GameObject& canvas = MakeCanvas(scene, "Canvas");
-  MakeLabel(scene, "Hint", canvas.transform(), engine::Vec2(0.0f, 300.0f), "Tap the screen three times");
-  engine::Text& status = MakeLabel(scene, "Status", canvas.transform(), engine::Vec2(0.0f), "", 30.0f);
+  engine::Transform& screen = canvas.transform();
+  MakeLabel(scene, "Hint", screen, engine::Vec2(0.0f, 300.0f), "Tap the screen three times");
+  engine::Text& status = MakeLabel(scene, "Status", screen, engine::Vec2(0.0f, -260.0f), "", 28.0f);
+  engine::Text& taps = MakeLabel(scene, "Taps", screen, engine::Vec2(0.0f, 90.0f), "", 64.0f);
+  // The clock: a bar that empties, over its track, and the seconds under it.
+  MakeUIObject(scene, "Clock Track", screen, engine::Vec2(0.0f, -10.0f), engine::Vec2(420.0f, 28.0f))
+      .AddComponent<engine::Image>()
+      .color = engine::Rgba(1.0f, 1.0f, 1.0f, 0.2f);
+  engine::Image& bar =
+      MakeUIObject(scene, "Clock Bar", screen, engine::Vec2(0.0f, -10.0f), engine::Vec2(420.0f, 28.0f))
+          .AddComponent<engine::Image>();
+  bar.color = engine::Rgba(1.0f, 0.79f, 0.25f, 1.0f);
+  bar.type = engine::Image::Type::Filled;
+  bar.fillMethod = engine::Image::FillMethod::Horizontal;
+  bar.fillAmount = 1.0f;
+  engine::Text& clock = MakeLabel(scene, "Clock", screen, engine::Vec2(0.0f, -80.0f), "", 34.0f);
 
   engine::GameObject& prefab = scene.CreateTemplate("TapMiniGame");
   prefab.AddComponent<TapMiniGame>();
@@ -77,14 +113,18 @@ MiniGameDemo& BuildMiniGameDemo(engine::Scene& scene) {
   MiniGameDemo& demo = scene.CreateGameObject("MiniGameDemo").AddComponent<MiniGameDemo>();
   demo.controller = &host;
   demo.statusText = &status;
+  demo.tapsText = &taps;
+  demo.clockText = &clock;
+  demo.clockBar = &bar;
   return demo;
 }
 
 DemoRun MiniGameDemoRun() {
   // The first mini-game starts in frame 1: three taps win it. It goes at the end of frame 60,
-  // the second is created a second later and gets one tap before its 3 s run out.
+  // the second is created a second later and gets one tap (at frame 150, which starts its clock)
+  // before its 4 s run out.
   DemoRun run;
-  run.frames = 330;
+  run.frames = 420;
   run.tapFrames = {20, 40, 60, 150};
   return run;
 }

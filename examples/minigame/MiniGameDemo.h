@@ -15,6 +15,7 @@
 #include "game/Utilities/MiniGameController.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace Demos {
@@ -25,6 +26,11 @@ class MiniGameDemo : public engine::Component {
   engine::Ref<MiniGameController> controller;
   /// Shows what the current mini-game is doing.
   engine::Ref<engine::Text> statusText;
+  /// The taps made and needed, and the seconds left, while a mini-game runs.
+  engine::Ref<engine::Text> tapsText;
+  engine::Ref<engine::Text> clockText;
+  /// A bar that empties with the clock (a horizontally filled image).
+  engine::Ref<engine::Image> clockBar;
   /// Seconds of scaled time from the end of one mini-game to the creation of the next.
   float nextGameSeconds = 1.0f;
 
@@ -36,11 +42,15 @@ class MiniGameDemo : public engine::Component {
   void Reflect(V& v) {
     v("controller", controller);
     v("statusText", statusText);
+    v("tapsText", tapsText);
+    v("clockText", clockText);
+    v("clockBar", clockBar);
     v("nextGameSeconds", nextGameSeconds);
   }
 
  protected:
   void Start() override;
+  void Update() override;
 
  private:
   void OnCreated(MiniGame* game);
@@ -50,12 +60,14 @@ class MiniGameDemo : public engine::Component {
   void Show(const std::string& line);
   void NextGame();
 
+  char _line[64] = {};  // the counters' text, written in place (no allocation per frame)
   int _created = 0;
   int _completed = 0;
   int _failed = 0;
 };
 
-/// Builds the demo into `scene`: the host with a TapMiniGame template, a hint and a status label.
+/// Builds the demo into `scene`: the host with a TapMiniGame template, a hint, a status label and
+/// the taps and clock of the running game.
 /// Returns the driver.
 MiniGameDemo& BuildMiniGameDemo(engine::Scene& scene);
 /// A headless run in which the first mini-game gets its three taps and the second gets one and

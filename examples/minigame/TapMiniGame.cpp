@@ -15,6 +15,7 @@ void TapMiniGame::Start() {
   _taps = 0;
   _timeLeft = timeLimit;
   _playing = true;
+  _clockRunning = false;
   OnMiniGameStarted.Invoke(this);
 }
 
@@ -23,6 +24,7 @@ void TapMiniGame::Update() {
   for (int i = 0; i < engine::Input::touchCount(); ++i) {
     if (engine::Input::GetTouch(i).phase != engine::TouchPhase::Began) continue;
     ++_taps;
+    _clockRunning = true;
     engine::Log::Info("tap " + engine::ToString(_taps) + " of " + engine::ToString(tapsNeeded));
     if (_taps >= tapsNeeded) {
       _playing = false;
@@ -30,8 +32,10 @@ void TapMiniGame::Update() {
       return;
     }
   }
+  if (!_clockRunning) return;
   _timeLeft -= engine::Time::DeltaTime();
   if (_timeLeft <= 0.0f) {
+    _timeLeft = 0.0f;
     _playing = false;
     OnMiniGameFailed.Invoke(this);
   }

@@ -56,14 +56,16 @@ TEST(DemosTest, TheMiniGameDemoWinsTheFirstGameAndLosesTheSecond) {
   }
   EXPECT_EQ(events,
             "mini-game 1 created (TapMiniGame)\n"
-            "started: tap 3 times in 3 s\n"
+            "started: tap 3 times in 4 s, from the first tap\n"
             "tap 1 of 3\ntap 2 of 3\ntap 3 of 3\n"
             "completed\n"
             "mini-game 2 created (TapMiniGame)\n"
-            "started: tap 3 times in 3 s\n"
+            "started: tap 3 times in 4 s, from the first tap\n"
             "tap 1 of 3\n"
             "failed: out of time\n"
-            "mini-game demo: 330 frames, 1 completed, 1 failed\n")
+            "mini-game demo: 420 frames, 1 completed, 1 failed\n")
       << out.str();
   EXPECT_NE(out.str().find("[frame 60] completed"), std::string::npos) << out.str();
+  // The second game's clock starts with its tap at frame 150: 4 s later it is out of time.
+  EXPECT_NE(out.str().find("[frame 390] failed: out of time"), std::string::npos) << out.str();
 }
