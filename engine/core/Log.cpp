@@ -23,9 +23,10 @@ struct LogState {
   }
 };
 
+// Never destroyed, so that what closes during static destruction (the saved data) can still log.
 LogState& State() {
-  static LogState state;
-  return state;
+  static auto* state = new LogState();
+  return *state;
 }
 
 const char* LevelName(LogLevel level) {

@@ -163,9 +163,11 @@ struct HeldFolder {
   int users = 0;
 };
 
+// Never destroyed: the process-wide store may close during static destruction, after a plain
+// static here would be gone.
 std::vector<HeldFolder>& HeldFolders() {
-  static std::vector<HeldFolder> folders;
-  return folders;
+  static auto* folders = new std::vector<HeldFolder>();
+  return *folders;
 }
 
 enum class FolderLock { Held, InUse, Unsupported };
