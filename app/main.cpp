@@ -10,6 +10,7 @@
 //   chargelot runner [--headless]                  levels built at run time, with the runner
 //   chargelot preview-level ID --out FILE.png
 //   chargelot demo engine|accuracy|minigame [--headless]
+//   chargelot --help | --version
 //
 // Configuration options understood everywhere: --content DIR, --data-dir DIR, --probe-url URL,
 // --privacy-url URL, --network auto|reachable|unreachable. Every number on the command line is
@@ -38,6 +39,10 @@
 #include "tools/levels/Autoplayer.h"
 #include "tools/levels/LevelChecker.h"
 
+#ifndef CHARGELOT_VERSION
+#define CHARGELOT_VERSION "unknown"
+#endif
+
 namespace {
 
 void PrintUsage() {
@@ -51,6 +56,22 @@ void PrintUsage() {
       "       chargelot runner [--headless]\n"
       "       chargelot preview-level ID --out FILE.png\n"
       "       chargelot demo engine|accuracy|minigame [--headless]\n"
+      "       chargelot --help | --version\n"
+      "\n"
+      "With no command the game opens in a window: the mouse is a finger (press, drag, release),\n"
+      "F11 or Alt+Enter toggles fullscreen, Escape closes the settings, closing the window quits.\n"
+      "\n"
+      "commands:\n"
+      "  screenshot        render offscreen (no display needed) and write the last frame as a PNG\n"
+      "  check-content     load every data file of the content folder (or DIR), list every fault\n"
+      "  check-levels      prove each level (or each FILE) can be won; print its solution\n"
+      "  autoplay          play levels from the menu to the success screen through the pointer\n"
+      "  bench             frame-cost figures: workloads W0..W3, every level, or the renderer\n"
+      "  runner            the levels built at run time from stage parts, with the runner\n"
+      "  preview-level     one runner level record, drawn to a PNG\n"
+      "  demo              small demos of engine and utility pieces\n"
+      "\n"
+      "options:\n"
       "  --headless        no window: the frame loop as fast as the machine allows\n"
       "  --frames N        frames to run, 1 to 2147483647 (headless default 600; windowed: until\n"
       "                    closed)\n"
@@ -58,19 +79,30 @@ void PrintUsage() {
       "  --dt SECONDS      fixed frame time headless, 0.0001 to 1 (default 1/60)\n"
       "  --scenario FILE   play a scripted game (docs/scenario-format.md); exit 0 when it passes\n"
       "                    (headless with --frames N: the game runs N more frames after it)\n"
-      "  --levels A-B      autoplay levels A to B (A- to the last one), 1 <= A <= B\n"
-      "  --repeat N        autoplay each level N times, 1 to 1000000\n"
-      "  --content DIR     the content folder (default: the source tree's content/)\n"
+      "  --out FILE.png    where screenshot and preview-level write their picture\n"
+      "  --levels A-B      the levels autoplay plays (default all; one number for one level; A- for\n"
+      "                    A to the last level), 1 <= A <= B\n"
+      "  --repeat N        autoplay plays the whole range N times over, 1 to 1000000\n"
+      "  --content DIR     the content folder (default: share/chargelot/content beside bin/,\n"
+      "                    then content/ beside the executable, then the source tree of a build)\n"
       "  --data-dir DIR    where progress is saved (default: $XDG_DATA_HOME/chargelot); one running\n"
-      "                    copy of the game per folder: a second one is refused\n"
-      "  --network MODE    auto, reachable or unreachable\n"
-      "  --privacy-url URL an http(s) page with the privacy policy, opened in the browser from the\n"
-      "                    settings card (default: none, the policy the game ships with is shown)\n"
-      "  --probe-url URL   the address the connectivity-probe routine sends a GET to (default\n"
-      "                    https://www.google.com/); the game's start gate asks the network\n"
+      "                    copy of the game per folder: a second one is refused (status 3)\n"
+      "  --network MODE    auto: the start button asks the network; reachable or unreachable\n"
+      "                    force the answer (unreachable shows the no-connection screen)\n"
+      "  --probe-url URL   the http(s) address the connectivity-probe routine fetches (default\n"
+      "                    https://www.google.com/); the start button asks the machine's network\n"
       "                    interfaces only and never runs the probe, so this changes nothing in play\n"
-      "A number out of its range, or not a number, is refused with a message and exit status 2.\n"
-      "SIGTERM, SIGINT and SIGHUP end the game in order: the coin amount and progress are saved.\n");
+      "  --privacy-url URL an http(s) page the settings screen's privacy button opens in the browser\n"
+      "                    (default: none; the privacy policy the game ships with is shown)\n"
+      "  --help, -h        this text\n"
+      "  --version         the version\n"
+      "\n"
+      "environment: CHARGELOT_CONTENT_DIR, CHARGELOT_DATA_DIR, CHARGELOT_NETWORK, CHARGELOT_PROBE_URL,\n"
+      "CHARGELOT_PRIVACY_URL set the options of the same name; the command line wins.\n"
+      "A number out of its range, or not a number, is refused with one message.\n"
+      "SIGTERM, SIGINT and SIGHUP end the game in order: coins and progress are saved first.\n"
+      "exit status: 0 when the run, check or scenario passed; 1 when it failed; 2 for a bad command line;\n"
+      "3 when another copy of the game runs on the same data folder.\n");
 }
 
 // A whole number written in decimal digits (an optional leading '+'), within [min, max].
@@ -180,6 +212,9 @@ int Run(const std::vector<std::string>& args) {
       autoplay.repeat = static_cast<int>(whole);
     } else if (arg == "--help" || arg == "-h") {
       PrintUsage();
+      return 0;
+    } else if (arg == "--version") {
+      std::printf("chargelot %s\n", CHARGELOT_VERSION);
       return 0;
     } else if (!arg.empty() && arg[0] == '-') {
       std::fprintf(stderr, "chargelot: unknown option %s\n", arg.c_str());
