@@ -505,6 +505,47 @@ def road_stripe():
     return obj("Road Stripe", pos=[0, 0.015, 0], components=comps)
 
 
+# Trees and bushes round the lot: where no touch target, label or car path is, at the sides of
+# the play area (seen whole on wider windows, their edges on a phone) and beyond the road.
+TREES = [(-5.7, 6.3, 1.15), (5.8, 5.6, 1.0), (-6.4, 1.6, 1.25), (6.2, 2.4, 1.1), (-5.9, -2.6, 1.0),
+         (6.0, -1.9, 1.2), (-3.6, 11.6, 1.1), (2.9, 12.0, 1.25), (7.4, 10.8, 1.0), (-7.6, 11.2, 1.15)]
+BUSHES = [(-5.1, 6.9), (5.3, 6.8), (-1.2, 10.9), (0.9, 10.7), (-5.3, -5.6), (5.4, -5.2)]
+
+
+def tree(k, x, z, size):
+    """A low-poly tree: a trunk and two round crowns that sway a little in the wind."""
+    sway = {"rotation": {"local": True, "animVector": ["Z"], "z": linear_curve(0, -2.5, 1, 2.5)},
+            "animationMode": "PingPong", "speed": 0.35 + 0.05 * (k % 3), "randomStart": True,
+            "startRange": [0.0, 1.5]}
+    crown = obj("Tree %d Crown" % k, pos=[0, 0.9 * size, 0], components={"AutoAnimation": sway}, children=[
+        obj("Tree %d Leaves" % k, pos=[0, 0.55 * size, 0],
+            components=mesh("Sphere", [1.5 * size, 1.35 * size, 1.5 * size], "materials/tree-leaves.json")),
+        obj("Tree %d Top" % k, pos=[0.2 * size, 1.2 * size, -0.1 * size],
+            components=mesh("Sphere", [0.9 * size, 0.8 * size, 0.9 * size], "materials/tree-leaves-dark.json")),
+    ])
+    return obj("Tree %d" % k, pos=[x, 0, z], children=[
+        obj("Tree %d Trunk" % k, pos=[0, 0.5 * size, 0],
+            components=mesh("Cylinder", [0.26 * size, 1.0 * size, 0.26 * size], "materials/tree-trunk.json")),
+        crown])
+
+
+def surroundings():
+    """Lawns at the sides of the pavement and beyond the road, kerbs along the road, trees and
+    bushes: the lot stands in a park instead of on a bare grey plane."""
+    kids = [
+        obj("Lawn Far", pos=[0, 0.004, 17.5], components=mesh("Plane", [44, 0, 15], "materials/lawn.json")),
+        obj("Lawn Left", pos=[-12.4, 0.004, -5.0], components=mesh("Plane", [15.6, 0, 29], "materials/lawn.json")),
+        obj("Lawn Right", pos=[12.4, 0.004, -5.0], components=mesh("Plane", [15.6, 0, 29], "materials/lawn.json")),
+    ]
+    for side, z in (("Near", ROAD_Z - 1.25), ("Far", ROAD_Z + 1.25)):
+        kids.append(obj("Kerb %s" % side, pos=[0, 0.04, z], components=mesh("Box", [40, 0.08, 0.14], "materials/kerb.json")))
+    kids += [tree(k + 1, x, z, size) for k, (x, z, size) in enumerate(TREES)]
+    for k, (x, z) in enumerate(BUSHES):
+        kids.append(obj("Bush %d" % (k + 1), pos=[x, 0.28, z],
+                        components=mesh("Sphere", [0.9, 0.56, 0.7], "materials/bush.json")))
+    return obj("Surroundings", children=kids)
+
+
 def generator_fan(sid, width):
     """A fan turning on the generator's back corner: the source is live."""
     comps = mesh("Cylinder", [0.45, 0.06, 0.45], "materials/fan.json")
@@ -552,6 +593,13 @@ MATERIALS = {
     "materials/charge-indicator.json": {"shader": "ChargeIndicator", "color": "#66bb6a",
                                         "floats": {"_VClip": 1.0}},
     "materials/explosion.json": {"shader": "Unlit", "color": "#ff7043"},
+    # The surroundings: lawns beyond the pavement and the road, kerbs, trees and bushes.
+    "materials/lawn.json": std("#a5cf8a"),
+    "materials/kerb.json": std("#eef1f3"),
+    "materials/tree-trunk.json": std("#8d6e63"),
+    "materials/tree-leaves.json": std("#66bb6a"),
+    "materials/tree-leaves-dark.json": std("#4caf50"),
+    "materials/bush.json": std("#7cb342"),
 }
 for colour, hexcode in list(CABLE_HEX.items()) + [("Plain", PLAIN_CABLE_HEX)]:
     key = colour.lower()
@@ -755,6 +803,7 @@ def level_template(number, lv):
         obj("Ground Surface", pos=[0, 0.5, 0], components=mesh("Plane", [40, 0, 44], "materials/ground.json"))]))
     children.append(obj("Road", pos=[0, 0.01, ROAD_Z], components=mesh("Box", [40, 0.02, 2.4], "materials/road.json"),
                         children=[road_stripe()]))
+    children.append(surroundings())
 
     # Lots, spawn and finish.
     lots = []
