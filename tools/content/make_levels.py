@@ -440,12 +440,14 @@ def obj(name, pos=None, rot=None, scale=None, components=None, children=None, oi
     return o
 
 
-def mesh(shape, size, material, center=None, corner=None):
+def mesh(shape, size, material, center=None, corner=None, segments=None):
     f = {"shape": shape, "size": size}
     if center:
         f["center"] = center
     if corner is not None:
         f["cornerRadius"] = corner
+    if segments is not None:
+        f["segments"] = segments
     return {"MeshFilter": f, "MeshRenderer": {"sharedMaterial": material}}
 
 
@@ -507,42 +509,56 @@ def road_stripe():
 
 # Trees and bushes round the lot: where no touch target, label or car path is, at the sides of
 # the play area (seen whole on wider windows, their edges on a phone) and beyond the road.
-TREES = [(-5.7, 6.3, 1.15), (5.8, 5.6, 1.0), (-6.4, 1.6, 1.25), (6.2, 2.4, 1.1), (-5.9, -2.6, 1.0),
-         (6.0, -1.9, 1.2), (-3.6, 11.6, 1.1), (2.9, 12.0, 1.25), (7.4, 10.8, 1.0), (-7.6, 11.2, 1.15)]
-BUSHES = [(-5.1, 6.9), (5.3, 6.8), (-1.2, 10.9), (0.9, 10.7), (-5.3, -5.6), (5.4, -5.2)]
+TREES = [(-5.8, 6.1, 1.15), (6.0, 3.4, 1.1), (-6.2, -0.8, 1.2), (5.9, -3.2, 1.0), (-3.4, 11.6, 1.1),
+         (3.1, 12.0, 1.25)]
+BUSHES = [(-5.1, 6.9), (5.3, 6.8), (-0.9, 10.8), (0.9, 10.6)]
+PAVEMENT_HALF = 4.6  # the pavement's half width; lawns lie beyond it and beyond the road
 
 
 def tree(k, x, z, size):
-    """A low-poly tree: a trunk and two round crowns that sway a little in the wind."""
+    """A low-poly tree: a trunk and a round crown that sways a little in the wind."""
     sway = {"rotation": {"local": True, "animVector": ["Z"], "z": linear_curve(0, -2.5, 1, 2.5)},
             "animationMode": "PingPong", "speed": 0.35 + 0.05 * (k % 3), "randomStart": True,
             "startRange": [0.0, 1.5]}
+    leaves = "materials/tree-leaves.json" if k % 2 else "materials/tree-leaves-dark.json"
     crown = obj("Tree %d Crown" % k, pos=[0, 0.9 * size, 0], components={"AutoAnimation": sway}, children=[
-        obj("Tree %d Leaves" % k, pos=[0, 0.55 * size, 0],
-            components=mesh("Sphere", [1.5 * size, 1.35 * size, 1.5 * size], "materials/tree-leaves.json")),
-        obj("Tree %d Top" % k, pos=[0.2 * size, 1.2 * size, -0.1 * size],
-            components=mesh("Sphere", [0.9 * size, 0.8 * size, 0.9 * size], "materials/tree-leaves-dark.json")),
-    ])
+        obj("Tree %d Leaves" % k, pos=[0, 0.6 * size, 0],
+            components=mesh("Sphere", [1.5 * size, 1.4 * size, 1.5 * size], leaves, segments=10))])
     return obj("Tree %d" % k, pos=[x, 0, z], children=[
         obj("Tree %d Trunk" % k, pos=[0, 0.5 * size, 0],
-            components=mesh("Cylinder", [0.26 * size, 1.0 * size, 0.26 * size], "materials/tree-trunk.json")),
+            components=mesh("Cylinder", [0.26 * size, 1.0 * size, 0.26 * size], "materials/tree-trunk.json",
+                            segments=6)),
         crown])
 
 
-def surroundings():
-    """Lawns at the sides of the pavement and beyond the road, kerbs along the road, trees and
-    bushes: the lot stands in a park instead of on a bare grey plane."""
-    kids = [
-        obj("Lawn Far", pos=[0, 0.004, 17.5], components=mesh("Plane", [44, 0, 15], "materials/lawn.json")),
-        obj("Lawn Left", pos=[-12.4, 0.004, -5.0], components=mesh("Plane", [15.6, 0, 29], "materials/lawn.json")),
-        obj("Lawn Right", pos=[12.4, 0.004, -5.0], components=mesh("Plane", [15.6, 0, 29], "materials/lawn.json")),
+def ground_surfaces():
+    """The ground the camera sees, in pieces that never overlap (no pixel is drawn twice): the
+    pavement under the board and the lots, lawns at its sides and beyond the road (the road's box
+    lies between them)."""
+    near_z, far_z = -19.0, ROAD_Z - 1.2   # the pavement, from behind the camera to the road
+    road_far = ROAD_Z + 1.2
+    side = 20.0 - PAVEMENT_HALF
+    return [
+        obj("Ground Surface", pos=[0, 0.5, (near_z + far_z) / 2 - 3],
+            components=mesh("Plane", [2 * PAVEMENT_HALF, 0, far_z - near_z], "materials/ground.json")),
+        obj("Lawn Left", pos=[-(PAVEMENT_HALF + side / 2), 0.5, (near_z + far_z) / 2 - 3],
+            components=mesh("Plane", [side, 0, far_z - near_z], "materials/lawn.json")),
+        obj("Lawn Right", pos=[PAVEMENT_HALF + side / 2, 0.5, (near_z + far_z) / 2 - 3],
+            components=mesh("Plane", [side, 0, far_z - near_z], "materials/lawn.json")),
+        obj("Lawn Far", pos=[0, 0.5, (road_far + 25.0) / 2 - 3],
+            components=mesh("Plane", [40, 0, 25.0 - road_far], "materials/lawn.json")),
     ]
+
+
+def surroundings():
+    """Kerbs along the road, trees and bushes: the lot stands in a park."""
+    kids = []
     for side, z in (("Near", ROAD_Z - 1.25), ("Far", ROAD_Z + 1.25)):
         kids.append(obj("Kerb %s" % side, pos=[0, 0.04, z], components=mesh("Box", [40, 0.08, 0.14], "materials/kerb.json")))
     kids += [tree(k + 1, x, z, size) for k, (x, z, size) in enumerate(TREES)]
     for k, (x, z) in enumerate(BUSHES):
         kids.append(obj("Bush %d" % (k + 1), pos=[x, 0.28, z],
-                        components=mesh("Sphere", [0.9, 0.56, 0.7], "materials/bush.json")))
+                        components=mesh("Sphere", [0.9, 0.56, 0.7], "materials/bush.json", segments=10)))
     return obj("Surroundings", children=kids)
 
 
@@ -799,8 +815,7 @@ def level_template(number, lv):
     children = []
     # The ground: one collider under the whole view, on the ground layer.
     children.append(obj("Ground", pos=[0, -0.5, 3], layer=GROUND_LAYER, components={
-        "BoxCollider": {"size": [40, 1, 44]}}, children=[
-        obj("Ground Surface", pos=[0, 0.5, 0], components=mesh("Plane", [40, 0, 44], "materials/ground.json"))]))
+        "BoxCollider": {"size": [40, 1, 44]}}, children=ground_surfaces()))
     children.append(obj("Road", pos=[0, 0.01, ROAD_Z], components=mesh("Box", [40, 0.02, 2.4], "materials/road.json"),
                         children=[road_stripe()]))
     children.append(surroundings())
