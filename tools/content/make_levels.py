@@ -66,7 +66,7 @@ LOT_Z = 5.5            # car root when parked
 CANVAS_ABOVE_ROOF = 0.95  # car canvas centre over the roof
 CANVAS_BACK = -0.3       # and behind the car's root, towards the camera
 CAR_RING = 150           # the car canvas's countdown disc, canvas units (0.01 world units each)
-SWATCH = (96, 64)        # the colour swatch beside it: wide enough for "R+B"
+SWATCH = (96, 64)        # the colour swatch under it: wide enough for "R+B"
 CANVAS_TOP = 2.05 + CANVAS_ABOVE_ROOF  # the van, the tallest car
 SOCKET_BACK = -1.35    # the car's socket, behind the car's root (cars face +Z when parked)
 ROAD_Z = 8.6
@@ -743,8 +743,9 @@ def car_canvas(roof):
                                 "raycastTarget": False}}),
                    # The swatch carries the letters of its colour, as the plugs do (R, or R+B
                    # for a mix): CarController writes them and picks dark or white for contrast.
+                   # It hangs under the disc, clear of a neighbouring car's label.
                    obj("Colour Swatch", oid="swatch", active=False, components={
-                       "RectTransform": {"anchoredPosition": [CAR_RING / 2 + 8 + SWATCH[0] / 2, 0],
+                       "RectTransform": {"anchoredPosition": [0, -(CAR_RING / 2 + 6 + SWATCH[1] / 2)],
                                          "sizeDelta": list(SWATCH)},
                        "Image": {"sprite": "rounded:18", "color": "#ffffff", "raycastTarget": False}},
                        children=[obj("Colour Letters", oid="swatchLetters", components={
