@@ -30,7 +30,8 @@ void SafeArea::Apply() {
   }
   Screen::Area area = Screen::SafeArea();
   if (fullScreen)
-    area = Screen::Area{0.0f, 0.0f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    area =
+        Screen::Area{0.0f, 0.0f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
   if (maxAspect > 0.0f && area.width > maxAspect * area.height) {
     const float width = maxAspect * area.height;
     area.x += 0.5f * (area.width - width);
@@ -38,7 +39,8 @@ void SafeArea::Apply() {
   }
   // The area's corners in the parent's rectangle, as fractions of it.
   Canvas* canvas = nullptr;
-  for (Transform* t = &transform(); t && !canvas; t = t->parent()) canvas = t->gameObject().GetComponent<Canvas>();
+  for (Transform* t = &transform(); t && !canvas; t = t->parent())
+    canvas = t->gameObject().GetComponent<Canvas>();
   const CanvasCamera* camera = canvas ? canvas->rootCanvas().eventCamera() : nullptr;
   Vec2 low(0.0f), high(0.0f);
   if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*parent, Vec2(area.x, area.y), camera, low) ||

@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/Cables/InputHandler.h"
-#include "game/Cables/InteractionController.h"
-#include "game/Game/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
+#include "engine/data/ComponentFormats.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "engine/data/ComponentFormats.h"
+#include "game/Cables/InputHandler.h"
+#include "game/Cables/InteractionController.h"
+#include "game/Game/GameManager.h"
 
 CHARGELOT_COMPONENT(HandController, "HandController");
 
@@ -54,8 +54,8 @@ bool HandController::PlaceAt(engine::Transform& target, const engine::Vec2& scre
   if (!canvas) return false;
   const engine::CanvasCamera* camera = _camera.IsValid() ? &_camera : nullptr;
   engine::Vec2 local{0.0f};
-  if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(canvas->rectTransform(), screen, camera,
-                                                                        local))
+  if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(canvas->rectTransform(), screen,
+                                                                        camera, local))
     return false;
   target.SetPosition(canvas->transform().TransformPoint(engine::Vec3(local, 0.0f)));
   return true;
@@ -129,7 +129,8 @@ void HandController::UpdateGhost(bool inGameplay) {
     ghost->SetEnabled(false);
     return;
   }
-  const engine::Vec2 screen = engine::Vec2(a.x, a.y) + (engine::Vec2(b.x, b.y) - engine::Vec2(a.x, a.y)) * along;
+  const engine::Vec2 screen =
+      engine::Vec2(a.x, a.y) + (engine::Vec2(b.x, b.y) - engine::Vec2(a.x, a.y)) * along;
   if (a.z <= 0.0f || b.z <= 0.0f || !PlaceAt(ghost->transform(), screen)) {
     ghost->SetEnabled(false);
     return;

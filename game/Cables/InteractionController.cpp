@@ -4,18 +4,17 @@
 #include <cmath>
 #include <limits>
 
-
-#include "game/Cables/InputHandler.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Screen.h"
+#include "engine/data/ComponentFormats.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/core/Screen.h"
 #include "engine/tween/Tween.h"
-#include "engine/data/ComponentFormats.h"
+#include "game/Cables/InputHandler.h"
 
 CHARGELOT_COMPONENT(InteractionController, "InteractionController");
 
@@ -74,10 +73,11 @@ void InteractionController::CheckHit() {
   float nearest = plug ? ScreenDistance(*camera, *plug, pointer) : 0.0f;
   const float radius = kPickRadiusDp * PixelsPerDp(*camera);
   const engine::Vec3 around = GetGroundPoint();
-  const float depth = std::max(glm::dot(around - camera->transform().position(), camera->transform().forward()), 1.0f);
-  const float worldPerPixel =
-      2.0f * depth * std::tan(camera->EffectiveFieldOfView() * 0.5f * engine::Math::Deg2Rad) /
-      std::max(camera->pixelRect().height, 1.0f);
+  const float depth =
+      std::max(glm::dot(around - camera->transform().position(), camera->transform().forward()), 1.0f);
+  const float worldPerPixel = 2.0f * depth *
+                              std::tan(camera->EffectiveFieldOfView() * 0.5f * engine::Math::Deg2Rad) /
+                              std::max(camera->pixelRect().height, 1.0f);
   engine::Physics::OverlapSphere(around, radius * worldPerPixel + kPickSearchMargin, _nearby, interactLayer);
   for (const engine::Ref<engine::Collider>& ref : _nearby) {
     engine::Collider* c = ref.Get();

@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "game/Cables/CableEndPoint.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -13,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
+#include "game/Cables/CableEndPoint.h"
 
 class InteractionController : public engine::Component {
  public:
@@ -51,7 +51,8 @@ class InteractionController : public engine::Component {
 
  private:
   /// Pixels between a plug's head on screen and the pointer (the largest float behind the camera).
-  static float ScreenDistance(const engine::Camera& camera, const CableEndPoint& plug, const engine::Vec2& pointer);
+  static float ScreenDistance(const engine::Camera& camera, const CableEndPoint& plug,
+                              const engine::Vec2& pointer);
 
   engine::Ref<engine::Camera> _camera;
   /// Colliders found round the press; emptied again in the same call, its capacity kept.

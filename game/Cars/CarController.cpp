@@ -5,10 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "game/Cables/AttachPoint.h"
-#include "game/Cables/CableEndPoint.h"
-#include "game/Game/GameManager.h"
-#include "game/Game/GameplayController.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -16,10 +12,14 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/data/ComponentFormats.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Shader.h"
 #include "engine/tween/Tween.h"
-#include "engine/data/ComponentFormats.h"
+#include "game/Cables/AttachPoint.h"
+#include "game/Cables/CableEndPoint.h"
+#include "game/Game/GameManager.h"
+#include "game/Game/GameplayController.h"
 
 CHARGELOT_COMPONENT(CarController, "CarController");
 
@@ -109,10 +109,11 @@ void CarController::ShowSwatchLetters(const GameManager& manager, const engine::
   for (size_t i = 0; i < keys.size() && i < values.size() && label->text.empty(); ++i)
     if (values[i] == colour)
       label->text = keys[i].color1 == keys[i].color2 ? letter(keys[i].color1)
-                                                      : letter(keys[i].color1) + "+" + letter(keys[i].color2);
+                                                     : letter(keys[i].color1) + "+" + letter(keys[i].color2);
   for (const auto& [key, value] : manager.colorMix)  // a table made in code has no authored order
     if (label->text.empty() && value == colour)
-      label->text = key.color1 == key.color2 ? letter(key.color1) : letter(key.color1) + "+" + letter(key.color2);
+      label->text =
+          key.color1 == key.color2 ? letter(key.color1) : letter(key.color1) + "+" + letter(key.color2);
   // Dark letters on a light swatch, white on a dark one: whichever reads better (WCAG contrast).
   const auto luminance = [](const engine::Rgba& c) {
     const auto channel = [](float v) {
@@ -311,8 +312,10 @@ void CarController::ShowOverVolt(bool shown) {
   // of the body's material made at the first warning and swapped in while it lasts, so the
   // template's material (shared by every car) never flashes.
   if (_material) {
-    if (shown) _bodyEmission = _material->GetColor(EmissionId());
-    else _material->SetColor(EmissionId(), _bodyEmission);
+    if (shown)
+      _bodyEmission = _material->GetColor(EmissionId());
+    else
+      _material->SetColor(EmissionId(), _bodyEmission);
     return;
   }
   if (shown) {

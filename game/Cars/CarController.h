@@ -173,8 +173,8 @@ class CarController : public engine::Component {
   int _pendingChecks = 0;
   bool _warningShown = false;
   engine::Rgba _bodyEmission{0.0f, 0.0f, 0.0f, 1.0f};  // the fill body's own glow, back after a warning
-  std::shared_ptr<engine::Material> _bodyShared;     // the body's material before the warning
-  std::shared_ptr<engine::Material> _flashMaterial;  // this car's copy of it that flashes
+  std::shared_ptr<engine::Material> _bodyShared;       // the body's material before the warning
+  std::shared_ptr<engine::Material> _flashMaterial;    // this car's copy of it that flashes
 
   CarStageController::CarLotHandle _carLot;
   engine::TweenHandle _timer;

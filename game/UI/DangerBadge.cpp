@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "game/Cars/CarController.h"
-#include "game/Levels/LevelManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/data/ComponentFormats.h"
+#include "game/Cars/CarController.h"
+#include "game/Levels/LevelManager.h"
 
 CHARGELOT_COMPONENT(UI::DangerBadge, "DangerBadge");
 

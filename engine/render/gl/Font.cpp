@@ -244,7 +244,8 @@ float Font::BreakLines(const Atlas& atlas, std::string_view text, float scale, f
   return widest;
 }
 
-Font::Extent Font::Measure(const Atlas& atlas, std::string_view text, float pixels, float width, bool wrap) const {
+Font::Extent Font::Measure(const Atlas& atlas, std::string_view text, float pixels, float width,
+                           bool wrap) const {
   Extent e;
   if (!loaded() || atlas.pixelSize <= 0) return e;
   const float scale = pixels / static_cast<float>(atlas.pixelSize);

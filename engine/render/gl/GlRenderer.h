@@ -172,7 +172,8 @@ class GlRenderer {
   void BuildUi(Scene& scene, const Camera* camera, const Mat4& viewProj, const Vec4& viewport);
   void AddUiQuad(const std::array<Vec3, 4>& corners, const std::array<Vec2, 4>& uvs, const Rgba& color,
                  const Vec2& size, const Vec4& shape, bool overlay, GLuint texture);
-  void AddUiItem(const UIEventSystem::DrawItem& item, bool overlay, const Mat4& viewProj, const Vec4& viewport);
+  void AddUiItem(const UIEventSystem::DrawItem& item, bool overlay, const Mat4& viewProj,
+                 const Vec4& viewport);
   /// The font's atlas of a bucketed size, baked and uploaded on first use.
   Font::Atlas& UploadedAtlas(int pixelSize);
   void AddText(const UIEventSystem::DrawItem& item, const class Text& text, bool overlay,

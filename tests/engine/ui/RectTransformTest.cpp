@@ -133,19 +133,24 @@ TEST_F(RectTransformTest, SafeAreaFollowsTheInsetsAndNarrowsToItsColumn) {
   CanvasScaler& scaler = canvas.gameObject().AddComponent<CanvasScaler>();
   scaler.referenceResolution = Vec2(1080.0f, 1920.0f);
   scaler.screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
-  GameObject& panel = MakeUIObject(scene, "Panel", canvas.transform(), {Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f)});
-  GameObject& column = MakeUIObject(scene, "Column", panel.transform(), {Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f)});
+  GameObject& panel = MakeUIObject(scene, "Panel", canvas.transform(),
+                                   {Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f)});
+  GameObject& column = MakeUIObject(scene, "Column", panel.transform(),
+                                    {Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f)});
   SafeArea& area = column.AddComponent<SafeArea>();
   area.maxAspect = 0.75f;
-  GameObject& corner = MakeUIObject(scene, "Corner", column.transform(),
-                                    {Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(20.0f, -20.0f), Vec2(100.0f)});
+  GameObject& corner =
+      MakeUIObject(scene, "Corner", column.transform(),
+                   {Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(20.0f, -20.0f), Vec2(100.0f)});
   // A strip authored against the whole screen (the top 140 units, 70 down), laid out against
   // the safe area instead: the top of the column.
-  GameObject& strip = MakeUIObject(scene, "Strip", panel.transform(),
-                                   {Vec2(0.0f, 1.0f), Vec2(1.0f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f, -70.0f), Vec2(0.0f, 140.0f)});
+  GameObject& strip = MakeUIObject(
+      scene, "Strip", panel.transform(),
+      {Vec2(0.0f, 1.0f), Vec2(1.0f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f, -70.0f), Vec2(0.0f, 140.0f)});
   strip.AddComponent<SafeArea>().maxAspect = 0.75f;
   // A dim inside the column that reaches the screen's edges anyway.
-  GameObject& dim = MakeUIObject(scene, "Dim", column.transform(), {Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f)});
+  GameObject& dim = MakeUIObject(scene, "Dim", column.transform(),
+                                 {Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f)});
   dim.AddComponent<SafeArea>().fullScreen = true;
   struct Case {
     int width, height;
@@ -153,9 +158,9 @@ TEST_F(RectTransformTest, SafeAreaFollowsTheInsetsAndNarrowsToItsColumn) {
     float column[4];  // expected pixels: xMin, yMin, xMax, yMax
   };
   const Case cases[] = {
-      {540, 960, {0, 0, 0, 0}, {0, 0, 540, 960}},            // a phone: the whole screen
-      {1920, 1080, {0, 0, 0, 0}, {555, 0, 1365, 1080}},      // a desktop: a 3:4 column in the middle
-      {1080, 2340, {0, 60, 0, 140}, {0, 60, 1080, 2200}},    // a notch and a home bar
+      {540, 960, {0, 0, 0, 0}, {0, 0, 540, 960}},             // a phone: the whole screen
+      {1920, 1080, {0, 0, 0, 0}, {555, 0, 1365, 1080}},       // a desktop: a 3:4 column in the middle
+      {1080, 2340, {0, 60, 0, 140}, {0, 60, 1080, 2200}},     // a notch and a home bar
       {2340, 1080, {140, 0, 140, 40}, {780, 0, 1560, 1040}},  // a landscape phone: insets, then the column
   };
   for (const Case& c : cases) {
@@ -163,7 +168,8 @@ TEST_F(RectTransformTest, SafeAreaFollowsTheInsetsAndNarrowsToItsColumn) {
     Screen::Set(c.width, c.height, 160.0f);
     Screen::SetSafeAreaInsets(c.insets[0], c.insets[1], c.insets[2], c.insets[3]);
     Frame();
-    ExpectPixelRect(*column.GetComponent<RectTransform>(), c.column[0], c.column[1], c.column[2], c.column[3], 0.5f);
+    ExpectPixelRect(*column.GetComponent<RectTransform>(), c.column[0], c.column[1], c.column[2], c.column[3],
+                    0.5f);
     // A child anchored to the column's top-left corner stays 20 canvas units in from it.
     const float s = canvas.scaleFactor();
     ExpectPixelRect(*corner.GetComponent<RectTransform>(), c.column[0] + 20.0f * s, c.column[3] - 120.0f * s,

@@ -10,11 +10,11 @@
 
 #include "CableTestScene.h"
 #include "DragTestScene.h"
-#include "game/Game/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Game/GameManager.h"
 
 using namespace cabletest;
 using engine::Input;

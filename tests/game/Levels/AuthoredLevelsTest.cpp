@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Scene.h"
+#include "engine/data/ContentRoot.h"
+#include "engine/data/SceneFile.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/Cables/CableAttachment.h"
 #include "game/Cables/CableEndPoint.h"
 #include "game/Cars/CarController.h"
@@ -17,11 +22,6 @@
 #include "game/Game/GameManager.h"
 #include "game/Game/LevelControllerSimple.h"
 #include "game/Levels/LevelManager.h"
-#include "engine/core/Scene.h"
-#include "engine/data/ContentRoot.h"
-#include "engine/data/SceneFile.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 
 namespace {
 
@@ -29,7 +29,9 @@ constexpr int kLevelCount = 30;
 
 // WCAG 2 contrast between two opaque colours.
 float Luminance(const engine::Rgba& c) {
-  const auto channel = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  const auto channel = [](float v) {
+    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+  };
   return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
 }
 float Contrast(const engine::Rgba& a, const engine::Rgba& b) {
@@ -178,9 +180,11 @@ TEST_F(AuthoredLevelsTest, EveryLabelOnABadgeReadsAtFourAndAHalfToOne) {
   }
   EXPECT_GT(checked, 100);
   ASSERT_NE(manager, nullptr);
-  const engine::Rgba dark(0.067f, 0.067f, 0.067f, 1.0f), white(1, 1, 1, 1);  // the letters CarController picks from
+  const engine::Rgba dark(0.067f, 0.067f, 0.067f, 1.0f),
+      white(1, 1, 1, 1);  // the letters CarController picks from
   for (const auto& [volt, colour] : manager->voltColor)
-    EXPECT_GE(std::max(Contrast(colour, dark), Contrast(colour, white)), 4.5f) << "the swatch of " << volt << " V";
+    EXPECT_GE(std::max(Contrast(colour, dark), Contrast(colour, white)), 4.5f)
+        << "the swatch of " << volt << " V";
 }
 
 }  // namespace

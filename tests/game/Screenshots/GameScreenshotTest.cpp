@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "game/Game/GameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
@@ -29,6 +28,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
+#include "game/Game/GameManager.h"
 #include "tools/scenario/Scenario.h"
 #include "tools/scenario/ScenarioRunner.h"
 
@@ -75,10 +75,14 @@ class GameScreenshotTest : public ::testing::Test {
 
   /// Loads the main scene, plays `steps` (scenario lines) before the first frame, renders a few
   /// more frames offscreen and keeps the last one. `inspect` runs on the live scene afterwards.
-  Shot Render(const std::string& steps, const std::function<void(engine::Scene&)>& inspect = {}, int width = 540,
-              int height = 960) {
+  Shot Render(const std::string& steps, const std::function<void(engine::Scene&)>& inspect = {},
+              int width = 540, int height = 960) {
     return RenderAndLook(
-        steps, [&](engine::Scene& scene, const Shot&) { if (inspect) inspect(scene); }, width, height);
+        steps,
+        [&](engine::Scene& scene, const Shot&) {
+          if (inspect) inspect(scene);
+        },
+        width, height);
   }
   /// The same, with the picture handed to `look` beside the live scene.
   Shot RenderAndLook(const std::string& steps, const std::function<void(engine::Scene&, const Shot&)>& look,
@@ -124,7 +128,6 @@ class GameScreenshotTest : public ::testing::Test {
   }
 
  protected:
-
   /// A point inside a UI element, just in from its left edge at mid-height (clear of a centred
   /// label), in screen pixels, and the colour the element is drawn with.
   static bool UiElement(engine::Scene& scene, const std::string& name, engine::Vec2& inside,
@@ -227,8 +230,9 @@ CardReport CheckCard(engine::Scene& scene, const Shot& shot, const std::string& 
   int wrong = 0, sampled = 0;
   for (int i = 0; i <= 16; ++i) {
     for (int j = 0; j <= 10; ++j) {
-      const engine::Vec2 p(c.low.x + inset + (c.high.x - c.low.x - 2.0f * inset) * static_cast<float>(i) / 16.0f,
-                           c.low.y + inset + (c.high.y - c.low.y - 2.0f * inset) * static_cast<float>(j) / 10.0f);
+      const engine::Vec2 p(
+          c.low.x + inset + (c.high.x - c.low.x - 2.0f * inset) * static_cast<float>(i) / 16.0f,
+          c.low.y + inset + (c.high.y - c.low.y - 2.0f * inset) * static_cast<float>(j) / 10.0f);
       bool own = false;
       for (const Element& part : r.parts) {
         Element grown = part;
@@ -249,8 +253,10 @@ CardReport CheckCard(engine::Scene& scene, const Shot& shot, const std::string& 
     if (!label.isText) continue;
     int off = 0, seen = 0;
     // A few pixels in from the card's edges, whose antialiasing blends with what lies outside.
-    for (float y = std::max(label.low.y, c.low.y + 3.0f); y < std::min(label.high.y, c.high.y - 3.0f); y += 1.0f) {
-      for (float x = std::max(label.low.x, c.low.x + inset); x < std::min(label.high.x, c.high.x - inset); x += 1.0f) {
+    for (float y = std::max(label.low.y, c.low.y + 3.0f); y < std::min(label.high.y, c.high.y - 3.0f);
+         y += 1.0f) {
+      for (float x = std::max(label.low.x, c.low.x + inset); x < std::min(label.high.x, c.high.x - inset);
+           x += 1.0f) {
         bool onOther = false;  // another part of the card under this pixel (an icon beside a label)
         for (const Element& part : r.parts)
           onOther = onOther || (&part != &label && !part.isText && part.contains({x, y}));
@@ -400,17 +406,19 @@ void CheckScreen(GameScreenshotTest& test, const std::string& steps, const std::
 // Level 5's box badges and signs lie under the success card.
 TEST_F(GameScreenshotTest, TheSuccessCardReadsOverABusyLevelOnEveryWindow) {
   CheckScreen(*this,
-              AtLevel(5) + "click TapToStartButton\nwait 1\ncall GameplayController.FinishGameplay true 2\n"
-                           "wait-until state FinishSuccess timeout 4\nwait 1\n",
+              AtLevel(5) +
+                  "click TapToStartButton\nwait 1\ncall GameplayController.FinishGameplay true 2\n"
+                  "wait-until state FinishSuccess timeout 4\nwait 1\n",
               {"SuccessCard", "NextButton", "LevelPill", "CoinPill"}, {"NextButton"});
 }
 
 // Level 25 lost: the burnt car's badge lies under the failure card, which says what happened.
 TEST_F(GameScreenshotTest, TheFailureCardSaysTheCarBlewUpOverTheBurntCar) {
   CheckScreen(*this,
-              AtLevel(25) + "click TapToStartButton\nwait-until car 3 timeout 10\n"
-                            "drag object \"Plug B1\" to car 3 over 0.5\nwait-until state FinishFail timeout 5\n"
-                            "wait 1\nexpect field FailHeading Text.text \"TOO MUCH VOLTAGE\"\n",
+              AtLevel(25) +
+                  "click TapToStartButton\nwait-until car 3 timeout 10\n"
+                  "drag object \"Plug B1\" to car 3 over 0.5\nwait-until state FinishFail timeout 5\n"
+                  "wait 1\nexpect field FailHeading Text.text \"TOO MUCH VOLTAGE\"\n",
               {"FailCard", "RetryButton", "LevelPill", "CoinPill"}, {"RetryButton"});
 }
 
@@ -438,8 +446,8 @@ TEST_F(GameScreenshotTest, TheNoConnectionCardSaysItRetriesAndShowsNoHand) {
   CheckScreen(*this,
               "reset-store\nnetwork unreachable\nwait-until state Menu timeout 5\nwait 1.5\n"
               "click TapToStartButton\nwait 1\nexpect state NoConnection\n",
-              {"NoConnectionCard", "RetryConnectionButton", "LevelPill", "CoinPill"}, {"RetryConnectionButton"},
-              [](engine::Scene& scene, const Window&) {
+              {"NoConnectionCard", "RetryConnectionButton", "LevelPill", "CoinPill"},
+              {"RetryConnectionButton"}, [](engine::Scene& scene, const Window&) {
                 for (const char* picture : {"Hand Up", "Hand Down", "Tutorial Ghost Hand"}) {
                   const engine::GameObject* go = scene.Find(picture);
                   ASSERT_NE(go, nullptr) << picture;
@@ -455,8 +463,9 @@ TEST_F(GameScreenshotTest, TheNoConnectionCardSaysItRetriesAndShowsNoHand) {
 TEST_F(GameScreenshotTest, TheTopRowStaysAboveCarsLeavingAndSaysWhenCarsExplode) {
   // 24 s of game time at eight times the speed: the countdown runs out and the car drives off.
   CheckScreen(*this,
-              AtLevel(1) + "click TapToStartButton\nwait-until parked \"Lot 1\" timeout 10\n"
-                           "time-scale 8\nwait 3\ntime-scale 1\n",
+              AtLevel(1) +
+                  "click TapToStartButton\nwait-until parked \"Lot 1\" timeout 10\n"
+                  "time-scale 8\nwait 3\ntime-scale 1\n",
               {"LevelPill", "CoinPill"}, {});
   CheckScreen(*this, AtLevel(25) + "click TapToStartButton\nwait-until parked \"Lot 1\" timeout 10\n",
               {"LevelPill", "TooHighBadge", "CoinPill"}, {});

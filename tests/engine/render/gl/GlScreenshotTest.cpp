@@ -25,8 +25,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/ui/Canvas.h"
 #include "engine/rope/Rope.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -175,7 +175,6 @@ TEST_F(GlScreenshotTest, TheSameSceneGivesTheSamePngBytes) {
   stbi_image_free(decoded);
 }
 
-
 // Layering: overlay canvases above the world and above every world canvas, whatever the order
 // the canvases came in; world canvases inside the world's depth, a nearer label over a farther
 // one and a mesh in front over both.
@@ -232,7 +231,8 @@ TEST_F(GlScreenshotTest, OverlaysLieAboveWorldCanvasesAndWorldCanvasesTakePartIn
       << "needs SDL's offscreen video driver";
   const auto screen = [&](const Vec3& world) { return camera.WorldToScreenPoint(world); };
   const Vec3 middle = screen(Vec3(0.0f, 0.0f, 0.0f));
-  EXPECT_TRUE(Near(px.At(middle.x, middle.y), blue, 0.02f)) << "the card: " << Describe(px.At(middle.x, middle.y));
+  EXPECT_TRUE(Near(px.At(middle.x, middle.y), blue, 0.02f))
+      << "the card: " << Describe(px.At(middle.x, middle.y));
   const Vec3 overlap = screen(Vec3(-1.2f, -0.2f, 0.0f));  // near badge over the far one
   EXPECT_TRUE(Near(px.At(overlap.x, overlap.y), red, 0.02f)) << Describe(px.At(overlap.x, overlap.y));
   const Vec3 farOnly = screen(Vec3(1.2f, -1.2f, 2.0f));
