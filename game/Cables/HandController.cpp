@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/Cables/InputHandler.h"
+#include "game/Cables/InteractionController.h"
+#include "game/Game/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/data/ComponentFormats.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "game/Cables/InputHandler.h"
-#include "game/Cables/InteractionController.h"
-#include "game/Game/GameManager.h"
+#include "engine/data/ComponentFormats.h"
 
 CHARGELOT_COMPONENT(HandController, "HandController");
 
