@@ -1,0 +1,252 @@
+// The key-value store's browser side (linked with --pre-js; engine/services/web/KeyValueStore.cpp
+// calls it through EM_JS). The game's stores are small maps of 32-bit integers kept here in
+// memory, so every read is synchronous; each write goes to IndexedDB at once.
+//
+// - Start-up: before main() runs (a run dependency), every saved record is read into memory, so
+//   the first frame already sees the saved level.
+// - Writes: one readwrite transaction per write, committed at once with strict durability (the
+//   browser flushes it to disk before it reports success). IndexedDB runs transactions on one
+//   store in order, also across page loads, so a reload right after a write reads the new value;
+//   a transaction cut short by closing the page leaves the previous value whole.
+// - A write that fails (storage full) stays pending and goes out again with the next write, and
+//   the value stays in memory for this session; storage that is refused altogether (some private
+//   modes) leaves the game running in memory. Either way Module.onStorageProblem(message) is told
+//   once, so the page can say that progress is not being saved.
+// - Under node (tests, the command-line build) there is no IndexedDB: each store is a JSON file at
+//   its own path instead, written to a temporary file and renamed over the old one.
+//
+// Keys arrive as bytes and are kept as strings of one character per byte, so any key, even one
+// that is not UTF-8 or holds a zero byte, is its own key. Records are keyed [store path, key].
+var ChargeLotStore = (function () {
+  'use strict';
+  var DATABASE = 'chargelot';
+  var RECORDS = 'prefs';
+  var database = null;       // the open IDBDatabase; null without IndexedDB or when refused
+  var loaded = new Map();    // store path -> Map(key -> value), as read at start-up
+  var stores = new Map();    // handle -> { path, values, persistent, pending }
+  var problem = '';          // why progress is not being saved, '' while it is
+  var writes = 0;            // numbers the changes, so a commit clears only what it wrote
+  var isNode = typeof process === 'object' && typeof require === 'function' &&
+               typeof indexedDB === 'undefined';
+
+  function report(message) {
+    if (problem) return;
+    problem = message;
+    if (typeof Module !== 'undefined' && typeof Module['onStorageProblem'] === 'function') {
+      try { Module['onStorageProblem'](message); } catch (e) {}
+    }
+  }
+
+  function describe(error) {
+    if (!error) return 'unknown error';
+    if (error.name === 'QuotaExceededError') return 'the browser\'s storage is full';
+    return (error.name || 'Error') + (error.message ? ': ' + error.message : '');
+  }
+
+  // Reads every record into `loaded`, then calls done() (also when storage is refused).
+  function load(done) {
+    if (isNode || typeof indexedDB === 'undefined') { done(); return; }
+    var finished = false;
+    function finish() { if (!finished) { finished = true; done(); } }
+    var request;
+    try {
+      request = indexedDB.open(DATABASE, 1);
+    } catch (e) {
+      report('saving is not allowed in this browser (' + describe(e) + ')');
+      finish();
+      return;
+    }
+    request.onupgradeneeded = function () { request.result.createObjectStore(RECORDS); };
+    request.onerror = function () {
+      report('saving is not allowed in this browser (' + describe(request.error) + ')');
+      finish();
+    };
+    request.onblocked = function () {
+      report('another tab holds an older version of the saved data; close it and reload');
+    };
+    request.onsuccess = function () {
+      database = request.result;
+      // Another tab upgrading the database asks this one to let go.
+      database.onversionchange = function () { database.close(); database = null; };
+      var read;
+      try {
+        read = database.transaction(RECORDS, 'readonly').objectStore(RECORDS).openCursor();
+      } catch (e) {
+        report('saved data could not be read (' + describe(e) + ')');
+        database = null;
+        finish();
+        return;
+      }
+      read.onsuccess = function () {
+        var cursor = read.result;
+        if (!cursor) { finish(); return; }
+        var key = cursor.key;
+        if (Array.isArray(key) && key.length === 2 && typeof key[0] === 'string' &&
+            typeof key[1] === 'string' && (cursor.value | 0) === cursor.value) {
+          if (!loaded.has(key[0])) loaded.set(key[0], new Map());
+          loaded.get(key[0]).set(key[1], cursor.value);
+        }
+        cursor.continue();
+      };
+      read.onerror = function () {
+        report('saved data could not be read (' + describe(read.error) + ')');
+        // Never write over data that could not be read: this session stays in memory.
+        database = null;
+        finish();
+      };
+    };
+  }
+
+  // ---- node: one JSON file per store ------------------------------------------------------------
+  function nodeRead(path) {
+    var fs = require('fs');
+    var values = new Map();
+    var text;
+    try { text = fs.readFileSync(path, 'latin1'); } catch (e) { return { values: values, error: '' }; }
+    try {
+      var object = JSON.parse(text);
+      for (var key in object) if ((object[key] | 0) === object[key]) values.set(key, object[key]);
+      return { values: values, error: '' };
+    } catch (e) {
+      return { values: values, error: 'not a saved-data file (' + e.message + ')' };
+    }
+  }
+
+  function nodeWrite(store) {
+    var fs = require('fs');
+    var object = {};
+    store.values.forEach(function (value, key) { object[key] = value; });
+    var temporary = store.path + '.writing';
+    try {
+      fs.writeFileSync(temporary, JSON.stringify(object), 'latin1');
+      var fd = fs.openSync(temporary, 'r');
+      fs.fsyncSync(fd);
+      fs.closeSync(fd);
+      fs.renameSync(temporary, store.path);
+      return '';
+    } catch (e) {
+      return e.message;
+    }
+  }
+
+  // ---- IndexedDB writes ---------------------------------------------------------------------------
+  // Sends every pending change of `store` in one transaction. A change that fails stays pending.
+  function flush(store) {
+    if (!database || store.pending.size === 0) return;
+    var changes = Array.from(store.pending.entries());
+    var transaction;
+    try {
+      transaction = database.transaction(RECORDS, 'readwrite', { durability: 'strict' });
+      var records = transaction.objectStore(RECORDS);
+      changes.forEach(function (change) {
+        var key = change[0], value = change[1].value;
+        if (key === null) {
+          // Arrays sort after strings: this range is every key of this store.
+          records.delete(IDBKeyRange.bound([store.path, ''], [store.path, []]));
+        } else if (value === undefined) {
+          records.delete([store.path, key]);
+        } else {
+          records.put(value, [store.path, key]);
+        }
+      });
+      // Committing at once rather than at the end of this task: a page closed right after a
+      // write still delivers it.
+      if (typeof transaction.commit === 'function') transaction.commit();
+    } catch (e) {
+      report('progress could not be saved (' + describe(e) + ')');
+      return;
+    }
+    transaction.oncomplete = function () {
+      changes.forEach(function (change) {
+        // Only what this transaction wrote: a newer change to the same key stays pending.
+        var now = store.pending.get(change[0]);
+        if (now && now.number === change[1].number) store.pending.delete(change[0]);
+      });
+    };
+    transaction.onabort = function () {
+      report('progress could not be saved (' + describe(transaction.error) + ')');
+    };
+  }
+
+  function write(store, key, value) {
+    if (!store.persistent) return true;
+    if (isNode) {
+      var error = nodeWrite(store);
+      if (error) { console.error('Saved data: could not write ' + store.path + ' (' + error + ')'); return false; }
+      return true;
+    }
+    if (key === null) store.pending.clear();  // deleting everything supersedes what was pending
+    // Map keeps the first insertion's place: a key written again moves to the end, after any
+    // pending delete-all.
+    store.pending.delete(key);
+    store.pending.set(key, { value: value, number: ++writes });
+    flush(store);
+    return true;
+  }
+
+  return {
+    load: load,
+    // Makes the store `handle` (the C++ object's address). `path` '' is a store in memory.
+    // Returns '' or a message saying why the saved data is not used.
+    attach: function (handle, path) {
+      var store = { path: path, values: new Map(), persistent: path !== '', pending: new Map() };
+      var message = '';
+      if (store.persistent && isNode) {
+        var read = nodeRead(path);
+        if (read.error) {
+          var aside = path + '.corrupt-' + new Date().toISOString().replace(/[-:.]/g, '');
+          try { require('fs').renameSync(path, aside); message = read.error + '; it was kept as ' + aside; }
+          catch (e) { message = read.error + '; it could not be moved aside, so it is left alone'; store.persistent = false; }
+        }
+        store.values = read.values;
+      } else if (store.persistent) {
+        if (loaded.has(path)) store.values = new Map(loaded.get(path));
+        if (!database) {
+          store.persistent = false;
+          message = problem || 'this browser has no storage for saved data';
+        }
+      }
+      stores.set(handle, store);
+      return message;
+    },
+    detach: function (handle) {
+      var store = stores.get(handle);
+      if (!store) return;
+      if (store.persistent && !isNode) loaded.set(store.path, new Map(store.values));
+      stores.delete(handle);
+    },
+    has: function (handle, key) { return stores.get(handle).values.has(key); },
+    get: function (handle, key) {
+      var value = stores.get(handle).values.get(key);
+      return value === undefined ? null : value;
+    },
+    set: function (handle, key, value) {
+      var store = stores.get(handle);
+      store.values.set(key, value);
+      return write(store, key, value);
+    },
+    remove: function (handle, key) {
+      var store = stores.get(handle);
+      store.values.delete(key);
+      return write(store, key, undefined);
+    },
+    clear: function (handle) {
+      var store = stores.get(handle);
+      store.values.clear();
+      return write(store, null, undefined);
+    },
+    // Writes still on their way to IndexedDB (the browser test waits for none before reloading).
+    pendingCount: function () {
+      var count = 0;
+      stores.forEach(function (store) { count += store.pending.size; });
+      return count;
+    },
+    problem: function () { return problem; }
+  };
+})();
+
+Module['chargelotStore'] = ChargeLotStore;
+Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
+  addRunDependency('chargelot-store');
+  ChargeLotStore.load(function () { removeRunDependency('chargelot-store'); });
+}]);
