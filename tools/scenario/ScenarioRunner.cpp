@@ -202,7 +202,8 @@ class Runner {
     const engine::ComponentFormat* format = engine::ComponentFormats::Find(type);
     if (!format) return Fail("no component type \"" + type + "\"");
     for (const auto& c : go->components()) {
-      if (std::type_index(typeid(*c)) != format->type) continue;
+      const engine::Component& component = *c;  // typeid of a plain reference: no call inside it
+      if (std::type_index(typeid(component)) != format->type) continue;
       engine::DataWriter writer(_scenario.file);
       const engine::Json json = format->write(*c, writer);
       if (!json.contains(field)) return Fail(type + " has no authored field \"" + field + "\"");

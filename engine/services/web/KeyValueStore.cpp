@@ -25,7 +25,7 @@ EM_JS(void, chargelot_store_attach, (uintptr_t handle, const char* path, char* m
 });
 EM_JS(void, chargelot_store_detach, (uintptr_t handle), { ChargeLotStore.detach(handle); });
 EM_JS(int, chargelot_store_get, (uintptr_t handle, const char* key, size_t length, int32_t* value), {
-  var text = '';
+  var text = "";
   for (var i = 0; i < length; ++i) text += String.fromCharCode(HEAPU8[key + i]);
   var found = ChargeLotStore.get(handle, text);
   if (found === null) return 0;
@@ -33,12 +33,12 @@ EM_JS(int, chargelot_store_get, (uintptr_t handle, const char* key, size_t lengt
   return 1;
 });
 EM_JS(int, chargelot_store_set, (uintptr_t handle, const char* key, size_t length, int32_t value), {
-  var text = '';
+  var text = "";
   for (var i = 0; i < length; ++i) text += String.fromCharCode(HEAPU8[key + i]);
   return ChargeLotStore.set(handle, text, value) ? 1 : 0;
 });
 EM_JS(int, chargelot_store_remove, (uintptr_t handle, const char* key, size_t length), {
-  var text = '';
+  var text = "";
   for (var i = 0; i < length; ++i) text += String.fromCharCode(HEAPU8[key + i]);
   return ChargeLotStore.remove(handle, text) ? 1 : 0;
 });
@@ -69,10 +69,13 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
   std::unique_ptr<KeyValueStore> store(new KeyValueStore());
   store->_path = path;
-  char message[512] = {};
+  char message[1024] = {};
   chargelot_store_attach(HandleOf(store.get()), path.c_str(), message, sizeof message);
-  if (message[0] != '\0')
-    Log::Error(Format("Saved data at {0}: {1}; progress is kept in memory only", {path, message}));
+  // "W:..." a bad file was kept aside and a fresh store started; "E:..." memory only.
+  if (message[0] == 'W')
+    Log::Warning(Format("Saved data at {0} {1}", {path, std::string(message + 2)}));
+  if (message[0] == 'E')
+    Log::Error(Format("Saved data at {0} {1}; progress is kept in memory only", {path, std::string(message + 2)}));
   return store;
 }
 

@@ -98,18 +98,46 @@ var ChargeLotStore = (function () {
   }
 
   // ---- node: one JSON file per store ------------------------------------------------------------
+  // Reads the store at `path`: { values, error }, error '' when the file is absent or good.
   function nodeRead(path) {
     var fs = require('fs');
     var values = new Map();
     var text;
-    try { text = fs.readFileSync(path, 'latin1'); } catch (e) { return { values: values, error: '' }; }
+    try { text = fs.readFileSync(path, 'latin1'); } catch (e) {
+      return { values: values, error: e.code === 'ENOENT' ? '' : e.message, unreadable: e.code !== 'ENOENT' };
+    }
     try {
       var object = JSON.parse(text);
-      for (var key in object) if ((object[key] | 0) === object[key]) values.set(key, object[key]);
+      if (object === null || typeof object !== 'object' || Array.isArray(object)) throw new Error('not a table of keys');
+      for (var key in object) {
+        if ((object[key] | 0) !== object[key]) throw new Error('the value of a key is not a 32-bit integer');
+        values.set(key, object[key]);
+      }
       return { values: values, error: '' };
     } catch (e) {
-      return { values: values, error: 'not a saved-data file (' + e.message + ')' };
+      return { values: new Map(), error: e.message };
     }
+  }
+
+  // Moves an unreadable file out of the way without ever replacing an earlier copy; returns its
+  // new name, '' when it could not be moved.
+  function nodeMoveAside(path) {
+    var fs = require('fs');
+    var now = new Date();
+    function two(n) { return (n < 10 ? '0' : '') + n; }
+    var base = path + '.corrupt-' + now.getUTCFullYear() + two(now.getUTCMonth() + 1) + two(now.getUTCDate()) +
+               'T' + two(now.getUTCHours()) + two(now.getUTCMinutes()) + two(now.getUTCSeconds()) + 'Z';
+    for (var attempt = 1; attempt <= 1000; ++attempt) {
+      var candidate = attempt === 1 ? base : base + '-' + attempt;
+      try {
+        fs.linkSync(path, candidate);  // fails on an existing name: nothing is overwritten
+        fs.unlinkSync(path);
+        return candidate;
+      } catch (e) {
+        if (e.code !== 'EEXIST') return '';
+      }
+    }
+    return '';
   }
 
   function nodeWrite(store) {
@@ -125,8 +153,35 @@ var ChargeLotStore = (function () {
       fs.renameSync(temporary, store.path);
       return '';
     } catch (e) {
+      try { fs.unlinkSync(temporary); } catch (ignored) {}
       return e.message;
     }
+  }
+
+  // Opens the store file at `path` under node; returns '', 'W:why' (a bad file was kept aside
+  // and a fresh store started) or 'E:why' (the store lives in memory only).
+  function nodeAttach(store) {
+    var fs = require('fs');
+    var folder = store.path.replace(/\/[^\/]*$/, '');
+    if (folder && folder !== store.path) {
+      try { fs.mkdirSync(folder, { recursive: true, mode: 448 }); } catch (e) {
+        store.persistent = false;
+        return 'E:cannot be kept: the data folder ' + folder + ' could not be made (' + e.message + ')';
+      }
+    }
+    var read = nodeRead(store.path);
+    store.values = read.values;
+    if (!read.error) return '';
+    if (read.unreadable) {
+      store.persistent = false;
+      return 'E:could not be opened (' + read.error + ')';
+    }
+    var aside = nodeMoveAside(store.path);
+    if (!aside) {
+      store.persistent = false;
+      return 'E:could not be read (' + read.error + ') nor moved aside';
+    }
+    return 'W:could not be read (' + read.error + '); it was kept as ' + aside + ' and a fresh store was started';
   }
 
   // ---- IndexedDB writes ---------------------------------------------------------------------------
@@ -187,23 +242,18 @@ var ChargeLotStore = (function () {
   return {
     load: load,
     // Makes the store `handle` (the C++ object's address). `path` '' is a store in memory.
-    // Returns '' or a message saying why the saved data is not used.
+    // Returns '', 'W:why' (a bad file was kept aside, a fresh store started) or 'E:why' (the saved
+    // data is not used: this store lives in memory only).
     attach: function (handle, path) {
       var store = { path: path, values: new Map(), persistent: path !== '', pending: new Map() };
       var message = '';
       if (store.persistent && isNode) {
-        var read = nodeRead(path);
-        if (read.error) {
-          var aside = path + '.corrupt-' + new Date().toISOString().replace(/[-:.]/g, '');
-          try { require('fs').renameSync(path, aside); message = read.error + '; it was kept as ' + aside; }
-          catch (e) { message = read.error + '; it could not be moved aside, so it is left alone'; store.persistent = false; }
-        }
-        store.values = read.values;
+        message = nodeAttach(store);
       } else if (store.persistent) {
         if (loaded.has(path)) store.values = new Map(loaded.get(path));
         if (!database) {
           store.persistent = false;
-          message = problem || 'this browser has no storage for saved data';
+          message = 'E:cannot be kept: ' + (problem || 'this browser keeps no saved data for this page');
         }
       }
       stores.set(handle, store);

@@ -1,9 +1,13 @@
 #include "engine/services/KeyValueStore.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+// The browser build keeps its stores without SQLite (engine/services/web): the tests of the
+// SQLite file itself, and the one that forks, are the desktop's alone.
+#if !defined(__EMSCRIPTEN__)
 #include <sqlite3.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 #include <ctime>
 #include <functional>
@@ -116,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(KeyValueStore, KeyValueStoreContract,
                          });
 
 // ---- the file -------------------------------------------------------------------------------------
+#if !defined(__EMSCRIPTEN__)
 
 // Every (key, value) row in the file, read with SQLite directly.
 std::vector<std::pair<std::string, int>> RowsInFile(const std::string& path) {
@@ -187,6 +192,7 @@ TEST(KeyValueStoreFile, WritesOutliveTheProcessThatMadeThem) {
   EXPECT_EQ(header[19], 1);
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"prefs.db"});
 }
+#endif
 
 // ---- recovery -------------------------------------------------------------------------------------
 
@@ -196,6 +202,7 @@ std::string Garbage(size_t bytes) {
   return out;
 }
 
+#if !defined(__EMSCRIPTEN__)
 // A real store whose header and schema are intact but whose table page is overwritten: only a
 // check of every page notices.
 std::string StoreWithDamagedTablePage(const TempFolder& folder) {
@@ -211,6 +218,7 @@ std::string StoreWithDamagedTablePage(const TempFolder& folder) {
   for (size_t i = pageSize; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
   return bytes;
 }
+#endif
 
 struct DamageCase {
   const char* name;
@@ -255,9 +263,14 @@ TEST_P(KeyValueStoreRecovery, DamagedFileIsKeptAsideAndAFreshStoreWorks) {
 INSTANTIATE_TEST_SUITE_P(
     KeyValueStore, KeyValueStoreRecovery,
     ::testing::Values(DamageCase{"Garbage", [](const TempFolder&) { return Garbage(5000); }},
-                      DamageCase{"ShortGarbage", [](const TempFolder&) { return Garbage(7); }},
-                      DamageCase{"DamagedTablePage", StoreWithDamagedTablePage}),
+                      DamageCase{"ShortGarbage", [](const TempFolder&) { return Garbage(7); }}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+#if !defined(__EMSCRIPTEN__)
+INSTANTIATE_TEST_SUITE_P(
+    KeyValueStoreSqlite, KeyValueStoreRecovery,
+    ::testing::Values(DamageCase{"DamagedTablePage", StoreWithDamagedTablePage}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+#endif
 
 TEST(KeyValueStoreRecoveryNames, AnEarlierCopyIsNeverOverwritten) {
   TempFolder folder;
