@@ -1,0 +1,84 @@
+// The game in a phone's browser, played by touch: the page from build/web/page served over http,
+// headless chromium with a touch screen. TAP TO START is tapped, level 1's plug is dragged into
+// each car by a finger, the success screen comes with the saved level advanced; the page is
+// reloaded at once and the game continues at level 2.
+//
+//   node web/tests/browser-test.mjs [PAGE_FOLDER] [--shots FOLDER]
+//
+// Screenshots of the menu and of level 1 in play go to FOLDER (default build/web/test-shots;
+// docs/screenshots holds the ones the docs show). The game's state is read through the page's
+// chargelot.query(), never guessed from pixels.
+
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { dirname, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launch, openGame, phonePage, query, serve, touchDrag, waitFor } from './browser.mjs';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const args = process.argv.slice(2);
+const shotsAt = args.indexOf('--shots');
+const shots = resolve(shotsAt >= 0 ? args.splice(shotsAt, 2)[1] : `${root}/build/web/test-shots`);
+const folder = resolve(args[0] || `${root}/build/web/page`);
+mkdirSync(shots, { recursive: true });
+
+const log = [];
+const step = (text) => console.log(`browser-test: ${text}`);
+const server = await serve(folder);
+const browser = await launch();
+let failed = false;
+try {
+  const page = await phonePage(browser, log);
+  const firstFrame = await openGame(page, server.url);
+  step(`first frame drawn ${Math.round(firstFrame)} ms after navigation`);
+  let state = await query(page);
+  assert.equal(state.savedLevel, 1, 'a fresh browser profile starts at level 1');
+
+  await waitFor(page, 'the menu', (s) => s.state === 'Menu');
+  // The curtain uncovers the menu (0.4 s cover, 0.4 s uncover) before the button takes taps.
+  await page.waitForTimeout(1500);
+  await page.screenshot({ path: `${shots}/web-menu.png` });
+
+  const start = (await query(page, 'TapToStartButton')).point;
+  assert.ok(start, 'the menu shows TAP TO START');
+  await page.touchscreen.tap(start[0], start[1]);
+  await waitFor(page, 'gameplay after the tap', (s) => s.state === 'Gameplay', 5000);
+  step('TAP TO START tapped by touch: gameplay');
+
+  // Level 1: one 4 V source, two cars one after the other into one lot.
+  for (let car = 1; car <= 2; ++car) {
+    const socket = await waitFor(page, `car ${car} parked with its socket free`,
+                                 (s) => s.cars.find((c) => c.parked && c.socketEmpty)?.socket, 30000);
+    const plug = (await query(page, 'Plug A1')).point;
+    assert.ok(plug, 'level 1 has its plug');
+    await touchDrag(page, plug, socket, 600);
+    await waitFor(page, `car ${car} charging`, (s) => s.cars.some((c) => c.parked && !c.socketEmpty), 5000);
+    step(`car ${car}: plug dragged into its socket by touch, charging`);
+    if (car === 1) {
+      await page.waitForTimeout(1000);
+      await page.screenshot({ path: `${shots}/web-level-1.png` });
+    }
+  }
+  state = await waitFor(page, 'the success screen', (s) => s.state === 'FinishSuccess' && s, 30000);
+  assert.equal(state.savedLevel, 2, 'the won level advanced the saved level');
+  step('level 1 won: success screen, saved level 2');
+
+  // Reloaded right away: what was saved must be back before the first frame.
+  await page.reload();
+  await page.waitForFunction(() => window.chargelot && window.chargelot.firstFrameMs !== null, null, { timeout: 60000 });
+  state = await query(page);
+  assert.equal(state.savedLevel, 2, 'the reloaded page reads the saved level');
+  await waitFor(page, 'the menu after the reload', (s) => s.state === 'Menu');
+  await waitFor(page, 'level 2 built behind the curtain', (s) => s.point, 5000, 'Level 2');
+  const problems = await page.evaluate(() => [window.chargelot.error, window.chargelot.storageProblem]);
+  assert.deepEqual(problems, [null, null], 'no error and no storage problem');
+  step('reloaded: the game continues at level 2');
+} catch (error) {
+  failed = true;
+  console.error(`browser-test: FAILED: ${error.message}`);
+  console.error('the page said:\n  ' + log.slice(-40).join('\n  '));
+} finally {
+  await browser.close();
+  server.stop();
+}
+process.exit(failed ? 1 : 0);
