@@ -2,8 +2,8 @@
 // the page's canvas. main() returns once the game runs; the browser drives every frame after.
 //
 // For tests and tools the page can read the game's state through chargelot_query (web/index.html
-// wraps it as chargelot.query()): the game state, the saved level, the cars in the lots, and the
-// screen point of any object by name.
+// wraps it as chargelot.query()): the game state, the saved level and coins, the cars in the
+// lots, and the screen point of any object by name.
 
 #include <emscripten.h>
 
@@ -79,8 +79,10 @@ EMSCRIPTEN_KEEPALIVE const char* chargelot_query(const char* objectName) {
   out << ",\"state\":\""
       << (manager ? std::string(engine::EnumToString(manager->CurrentGameState())) : std::string("None"))
       << "\"";
-  out << ",\"savedLevel\":"
-      << engine::KeyValueStore::Default().GetInt(std::string(Save::LevelSaveData::Level), 1);
+  engine::KeyValueStore& store = engine::KeyValueStore::Default();
+  out << ",\"savedLevel\":" << store.GetInt(std::string(Save::LevelSaveData::Level), 1);
+  // The coin counter's amount as saved (it is written when the counter is destroyed).
+  out << ",\"savedMoney\":" << store.GetInt("Money", 0);
   out << ",\"screen\":[" << engine::Screen::Width() << "," << engine::Screen::Height() << "]";
   out << ",\"cars\":[";
   if (scene) {

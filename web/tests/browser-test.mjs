@@ -73,6 +73,29 @@ try {
   const problems = await page.evaluate(() => [window.chargelot.error, window.chargelot.storageProblem]);
   assert.deepEqual(problems, [null, null], 'no error and no storage problem');
   step('reloaded: the game continues at level 2');
+
+  // The coin counter keeps its amount only when it is destroyed: closing the page must do that.
+  await page.waitForTimeout(1200);
+  await page.keyboard.press('v');  // ten coins fly into the counter
+  await page.waitForTimeout(3500);
+  assert.equal((await query(page)).savedMoney, 0, 'the coins are not saved before the counter goes');
+  await page.reload();
+  await page.waitForFunction(() => window.chargelot && window.chargelot.firstFrameMs !== null, null, { timeout: 60000 });
+  assert.equal((await query(page)).savedMoney, 10, 'the page going away saved what the game saves on destruction');
+  step('ten coins awarded, page reloaded: the counter saved them as the page went away');
+
+  // Storage refused (some private modes): the game still plays, and the page says progress is
+  // not being saved.
+  const refused = await phonePage(browser, log);
+  await refused.addInitScript(() => {
+    Object.defineProperty(window, 'indexedDB', { value: { open() { throw new DOMException('refused', 'SecurityError'); } } });
+  });
+  await openGame(refused, server.url);
+  await waitFor(refused, 'the menu without storage', (s) => s.state === 'Menu');
+  const notice = await refused.evaluate(() => [window.chargelot.storageProblem, getComputedStyle(document.getElementById('notice')).display,
+                                               document.getElementById('notice').textContent]);
+  assert.ok(notice[0] && notice[1] === 'block', `the page shows that progress is not saved: ${JSON.stringify(notice)}`);
+  step(`storage refused: the game runs and the page says "${notice[2]}"`);
 } catch (error) {
   failed = true;
   console.error(`browser-test: FAILED: ${error.message}`);
