@@ -4,7 +4,6 @@
 
 import { spawn, execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
-import { chromium } from 'playwright-core';
 
 // Serves `folder` on 127.0.0.1 at a free port; resolves to { url, stop() }.
 export async function serve(folder) {
@@ -28,6 +27,12 @@ export async function serve(folder) {
 
 // Debian's chromium, headless, drawing WebGL2 on the CPU (SwiftShader through ANGLE).
 export async function launch() {
+  let chromium;
+  try {
+    ({ chromium } = await import('playwright-core'));
+  } catch (error) {
+    throw new Error('playwright-core is missing from web/node_modules: run scripts/install-deps');
+  }
   const executablePath = execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
   if (!executablePath) throw new Error('chromium is not on PATH (scripts/install-deps installs it)');
   const root = typeof process.getuid === 'function' && process.getuid() === 0;
