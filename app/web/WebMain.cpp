@@ -2,8 +2,8 @@
 // the page's canvas. main() returns once the game runs; the browser drives every frame after.
 //
 // For tests and tools the page can read the game's state through chargelot_query (web/index.html
-// wraps it as chargelot.query()): the game state, the saved level and coins, the cars in the
-// lots, and the screen point of any object by name.
+// wraps it as chargelot.query()): the game state, the saved level and coins, the frame count and
+// the last frame's real time, the cars in the lots, and the screen point of any object by name.
 
 #include <emscripten.h>
 
@@ -19,6 +19,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/data/ContentRoot.h"
 #include "engine/data/SceneFile.h"
 #include "engine/platform/web/WebBackend.h"
@@ -84,6 +85,7 @@ EMSCRIPTEN_KEEPALIVE const char* chargelot_query(const char* objectName) {
   // The coin counter's amount as saved (it is written when the counter is destroyed).
   out << ",\"savedMoney\":" << store.GetInt("Money", 0);
   out << ",\"screen\":[" << engine::Screen::Width() << "," << engine::Screen::Height() << "]";
+  out << ",\"frame\":" << engine::Time::FrameCount() << ",\"frameSeconds\":" << engine::Time::UnscaledDeltaTime();
   out << ",\"cars\":[";
   if (scene) {
     std::vector<CarController*> cars;

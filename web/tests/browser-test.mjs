@@ -74,6 +74,26 @@ try {
   assert.deepEqual(problems, [null, null], 'no error and no storage problem');
   step('reloaded: the game continues at level 2');
 
+  // Hidden (another tab, the phone's home screen): no frame runs, and the first one after the
+  // page comes back is a normal one, not the whole time away.
+  const hide = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await hide(true);
+  const hiddenAt = await query(page);
+  await page.waitForTimeout(2000);
+  assert.equal((await query(page)).frame, hiddenAt.frame, 'no frame runs while the page is hidden');
+  await hide(false);
+  // Read on every animation frame, so the first frame after coming back is the one seen.
+  const back = await (await page.waitForFunction((f) => {
+    const s = window.chargelot.query();
+    return s.frame > f && s;
+  }, hiddenAt.frame, { polling: 'raf', timeout: 5000 })).jsonValue();
+  assert.equal(back.frame, hiddenAt.frame + 1);
+  assert.ok(back.frameSeconds < 0.02, `the first frame back is a normal one, not the time away: ${back.frameSeconds} s`);
+  step(`hidden for 2 s: no frame ran; the first frame back took ${back.frameSeconds.toFixed(4)} s of game time`);
+
   // The coin counter keeps its amount only when it is destroyed: closing the page must do that.
   await page.waitForTimeout(1200);
   await page.keyboard.press('v');  // ten coins fly into the counter
@@ -96,6 +116,17 @@ try {
                                                document.getElementById('notice').textContent]);
   assert.ok(notice[0] && notice[1] === 'block', `the page shows that progress is not saved: ${JSON.stringify(notice)}`);
   step(`storage refused: the game runs and the page says "${notice[2]}"`);
+
+  // Offline (the browser's own verdict): the start button leads to the no-connection screen,
+  // which goes back to the menu once the network is back (re-checked every 5 s).
+  await refused.waitForTimeout(1500);
+  await refused.context().setOffline(true);
+  const tap = (await query(refused, 'TapToStartButton')).point;
+  await refused.touchscreen.tap(tap[0], tap[1]);
+  await waitFor(refused, 'the no-connection screen', (s) => s.state === 'NoConnection', 5000);
+  await refused.context().setOffline(false);
+  await waitFor(refused, 'the menu once online again', (s) => s.state === 'Menu', 8000);
+  step('offline: TAP TO START led to the no-connection screen, back to the menu once online');
 } catch (error) {
   failed = true;
   console.error(`browser-test: FAILED: ${error.message}`);
