@@ -127,6 +127,26 @@ try {
   await refused.context().setOffline(false);
   await waitFor(refused, 'the menu once online again', (s) => s.state === 'Menu', 8000);
   step('offline: TAP TO START led to the no-connection screen, back to the menu once online');
+
+  // The GPU lost and given back: frames wait, then a fresh renderer draws on.
+  // (A lost context hands out no extensions: the one that lost it restores it.)
+  const lose = (lost) => refused.evaluate((l) => {
+    if (l) {
+      window.loseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+    } else {
+      window.loseContext.restoreContext();
+    }
+  }, lost);
+  await lose(true);
+  await refused.waitForTimeout(500);
+  const lostAt = (await query(refused)).frame;
+  await refused.waitForTimeout(1000);
+  assert.equal((await query(refused)).frame, lostAt, 'no frame runs while the context is lost');
+  await lose(false);
+  await waitFor(refused, 'frames again after the context came back', (s) => s.frame > lostAt + 5, 10000);
+  assert.ok(!log.some((line) => /renderer could not|could not restart|INVALID_OPERATION/.test(line)), 'the renderer restarted cleanly');
+  step('WebGL context lost and restored: the game waited, then drew on');
 } catch (error) {
   failed = true;
   console.error(`browser-test: FAILED: ${error.message}`);

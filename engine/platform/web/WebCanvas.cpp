@@ -256,7 +256,11 @@ void WebCanvas::OnPageHide() {
 
 void WebCanvas::OnContext(bool lost) {
   if (lost) {
+    // Let go of the renderer now: on a lost context its GL calls do nothing, while on the
+    // restored one they would name objects of the old one.
     _contextLost = true;
+    BeginFrame();
+    _renderer.reset();
     return;
   }
   // Everything on the GPU is gone: a fresh renderer uploads it again.

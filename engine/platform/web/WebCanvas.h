@@ -56,6 +56,7 @@ class WebCanvas {
   bool contextLost() const { return _contextLost; }
   int drawableWidth() const { return _drawableWidth; }
   int drawableHeight() const { return _drawableHeight; }
+  /// The renderer; only while the context is not lost.
   GlRenderer& renderer() { return *_renderer; }
   /// The WebGL version and renderer strings.
   const std::string& glVersion() const { return _glVersion; }
