@@ -46,9 +46,9 @@ export async function launch() {
   });
 }
 
-// A phone held upright: 412 x 915 CSS pixels at twice the density, with a touch screen.
-export async function phonePage(browser, log) {
-  const context = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 2,
+// A phone held upright: 412 x 915 CSS pixels at `density` device pixels each, with a touch screen.
+export async function phonePage(browser, log, density = 2) {
+  const context = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: density,
                                              isMobile: true, hasTouch: true });
   const page = await context.newPage();
   page.on('console', (m) => log.push(`[console.${m.type()}] ${m.text()}`));

@@ -1,7 +1,7 @@
 // Figures of the page for docs/performance.md (a benchmark, not a test: nothing here fails on a
 // slow machine). Headless chromium with SwiftShader, a phone-sized page as in the browser test.
 //
-//   node web/tests/page-bench.mjs [PAGE_FOLDER] [--loads N] [--level L] [--frames F]
+//   node web/tests/page-bench.mjs [PAGE_FOLDER] [--loads N] [--level L] [--frames F] [--density D]
 //
 // - transfer: every file the page downloads, raw and gzip-compressed (level 9);
 // - first frame: milliseconds from navigation to the first drawn frame, over N fresh profiles;
@@ -23,6 +23,7 @@ function option(name, fallback) {
 const loads = option('--loads', 5);
 const level = option('--level', 17);
 const frames = option('--frames', 600);
+const density = option('--density', 2);  // device pixels per CSS pixel of the phone
 const folder = resolve(args[0] || `${root}/build/web/page`);
 
 function percentile(values, p) {
@@ -50,7 +51,7 @@ try {
   // ---- first frame ------------------------------------------------------------------------------
   const times = [];
   for (let i = 0; i < loads; ++i) {
-    const page = await phonePage(browser, log);
+    const page = await phonePage(browser, log, density);
     times.push(await openGame(page, server.url));
     await page.context().close();
   }
@@ -58,7 +59,7 @@ try {
               `max ${ms(Math.max(...times))} over ${loads} fresh profiles`);
 
   // ---- the busiest level --------------------------------------------------------------------------
-  const page = await phonePage(browser, log);
+  const page = await phonePage(browser, log, density);
   await page.addInitScript(() => {
     // Every animation-frame callback timed: the game's whole frame (update and GL calls).
     const bench = window.chargelotBench = { costs: [], starts: [], on: false };
