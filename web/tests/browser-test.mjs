@@ -117,6 +117,19 @@ try {
   assert.ok(notice[0] && notice[1] === 'block', `the page shows that progress is not saved: ${JSON.stringify(notice)}`);
   step(`storage refused: the game runs and the page says "${notice[2]}"`);
 
+  // Storage full: the first write (the saved level, written back on a fresh profile) fails; the
+  // game plays on and the page says so.
+  const full = await phonePage(browser, log);
+  await full.addInitScript(() => {
+    IDBObjectStore.prototype.put = function () { throw new DOMException('full', 'QuotaExceededError'); };
+  });
+  await openGame(full, server.url);
+  await waitFor(full, 'the menu with full storage', (s) => s.state === 'Menu');
+  const fullNotice = await full.evaluate(() => window.chargelot.storageProblem);
+  assert.match(String(fullNotice), /storage is full/, 'the page says the storage is full');
+  await full.context().close();
+  step(`storage full: the game runs and the page says "${fullNotice}"`);
+
   // Offline (the browser's own verdict): the start button leads to the no-connection screen,
   // which goes back to the menu once the network is back (re-checked every 5 s).
   await refused.waitForTimeout(1500);

@@ -251,7 +251,10 @@ void WebCanvas::OnVisibility(bool hidden) {
 }
 
 void WebCanvas::OnPageHide() {
-  if (onPageHide) onPageHide();
+  // The hook may destroy this canvas (the backend ends the game): it runs from a copy, and
+  // nothing of this object is touched after it.
+  const std::function<void()> hook = onPageHide;
+  if (hook) hook();
 }
 
 void WebCanvas::OnContext(bool lost) {

@@ -26,12 +26,18 @@ mergeInto(LibraryManager.library, {
       return function (event) {
         var isTouch = event.pointerType !== 'mouse';
         var p = position(event);
-        if (kind === 1 && isTouch && canvas.setPointerCapture) {
+        var type = kind;
+        if (!isTouch && kind === 2 && event.button >= 0) {
+          // A second mouse button pressed or released while one is held comes as a move.
+          var bit = event.button === 0 ? 1 : event.button === 1 ? 4 : event.button === 2 ? 2 : 0;
+          type = (event.buttons & bit) ? 1 : 3;
+        }
+        if (type === 1 && isTouch && canvas.setPointerCapture) {
           try { canvas.setPointerCapture(event.pointerId); } catch (e) {}
         }
         // Mouse buttons: the browser counts left 0, middle 1, right 2; the engine left, right, middle.
         var button = event.button === 1 ? 2 : event.button === 2 ? 1 : event.button;
-        _chargelot_web_pointer(user, kind, isTouch ? 1 : 0, event.pointerId, button, p[0], p[1]);
+        _chargelot_web_pointer(user, type, isTouch ? 1 : 0, event.pointerId, button, p[0], p[1]);
         if (event.target === canvas && event.cancelable) event.preventDefault();
       };
     }

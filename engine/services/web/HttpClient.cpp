@@ -30,6 +30,9 @@ EM_JS(int, chargelot_fetch_ended_on_http, (unsigned id), {
   return xhr && typeof xhr.responseURL === 'string' && xhr.responseURL.indexOf('http:') === 0 ? 1 : 0;
 });
 
+// True where the page can make requests (a browser; node has no XMLHttpRequest).
+EM_JS(int, chargelot_fetch_available, (), { return typeof XMLHttpRequest === "function" ? 1 : 0; });
+
 // Stops the transfer `id` for good: emscripten_fetch_close frees the fetch but leaves its
 // XMLHttpRequest running, whose handlers would then write into freed memory.
 EM_JS(void, chargelot_fetch_abort, (unsigned id), {
@@ -161,6 +164,10 @@ std::shared_ptr<HttpRequest> HttpClient::Get(std::string url) {
   }
   if (_worker->stopping) {
     Worker::Deliver(request, 0, std::string(), "cancelled: the HTTP client shut down");
+    return request;
+  }
+  if (!chargelot_fetch_available()) {
+    Worker::Deliver(request, 0, std::string(), "no HTTP here (not a browser)");
     return request;
   }
   auto* transfer = new Transfer();

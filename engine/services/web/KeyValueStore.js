@@ -12,6 +12,8 @@
 //   the value stays in memory for this session; storage that is refused altogether (some private
 //   modes) leaves the game running in memory. Either way Module.onStorageProblem(message) is told
 //   once, so the page can say that progress is not being saved.
+// - Several tabs of the game: each write is told to the others (a BroadcastChannel), so a tab
+//   reads what another one saved, as two desktop processes on one file do.
 // - Under node (tests, the command-line build) there is no IndexedDB: each store is a JSON file at
 //   its own path instead, written to a temporary file and renamed over the old one.
 //
@@ -26,6 +28,9 @@ var ChargeLotStore = (function () {
   var stores = new Map();    // handle -> { path, values, persistent, pending }
   var problem = '';          // why progress is not being saved, '' while it is
   var writes = 0;            // numbers the changes, so a commit clears only what it wrote
+  var channel = null;        // to the game's other tabs
+  // A browser that neither opens nor refuses the database: the game starts without it.
+  var LOAD_PATIENCE_MS = 5000;
   var isNode = typeof process === 'object' && typeof require === 'function' &&
                typeof indexedDB === 'undefined';
 
@@ -47,7 +52,24 @@ var ChargeLotStore = (function () {
   function load(done) {
     if (isNode || typeof indexedDB === 'undefined') { done(); return; }
     var finished = false;
-    function finish() { if (!finished) { finished = true; done(); } }
+    function finish() {
+      if (finished) return;
+      finished = true;
+      clearTimeout(patience);
+      if (database && typeof BroadcastChannel === 'function') {
+        channel = new BroadcastChannel('chargelot-store');
+        channel.onmessage = function (event) { heard(event.data); };
+      }
+      done();
+    }
+    var patience = setTimeout(function () {
+      if (finished) return;
+      report('saved data could not be read in time');
+      // Never write over data that was not read: this session stays in memory.
+      if (database) { database.close(); database = null; }
+      loaded.clear();
+      finish();
+    }, LOAD_PATIENCE_MS);
     var request;
     try {
       request = indexedDB.open(DATABASE, 1);
@@ -65,9 +87,14 @@ var ChargeLotStore = (function () {
       report('another tab holds an older version of the saved data; close it and reload');
     };
     request.onsuccess = function () {
+      if (finished) { request.result.close(); return; }  // too late: this session runs without it
       database = request.result;
       // Another tab upgrading the database asks this one to let go.
-      database.onversionchange = function () { database.close(); database = null; };
+      database.onversionchange = function () {
+        database.close();
+        database = null;
+        report('a newer version of the game in another tab took over the saved data; reload this one');
+      };
       var read;
       try {
         read = database.transaction(RECORDS, 'readonly').objectStore(RECORDS).openCursor();
@@ -78,6 +105,7 @@ var ChargeLotStore = (function () {
         return;
       }
       read.onsuccess = function () {
+        if (finished && !database) return;
         var cursor = read.result;
         if (!cursor) { finish(); return; }
         var key = cursor.key;
@@ -89,6 +117,7 @@ var ChargeLotStore = (function () {
         cursor.continue();
       };
       read.onerror = function () {
+        if (finished) return;
         report('saved data could not be read (' + describe(read.error) + ')');
         // Never write over data that could not be read: this session stays in memory.
         database = null;
@@ -223,6 +252,22 @@ var ChargeLotStore = (function () {
     };
   }
 
+  // A change another tab made: its stores of that path take it too.
+  function heard(change) {
+    if (!change || typeof change.path !== 'string') return;
+    if (!loaded.has(change.path)) loaded.set(change.path, new Map());
+    var saved = loaded.get(change.path);
+    stores.forEach(function (store) {
+      if (store.path !== change.path || !store.persistent) return;
+      if (change.key === null) store.values.clear();
+      else if (change.value === null) store.values.delete(change.key);
+      else store.values.set(change.key, change.value);
+    });
+    if (change.key === null) saved.clear();
+    else if (change.value === null) saved.delete(change.key);
+    else saved.set(change.key, change.value);
+  }
+
   function write(store, key, value) {
     if (!store.persistent) return true;
     if (isNode) {
@@ -236,6 +281,9 @@ var ChargeLotStore = (function () {
     store.pending.delete(key);
     store.pending.set(key, { value: value, number: ++writes });
     flush(store);
+    if (channel) {
+      try { channel.postMessage({ path: store.path, key: key, value: value === undefined ? null : value }); } catch (e) {}
+    }
     return true;
   }
 
