@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/FrameLoop.h"
+#include "engine/platform/OrderlyExit.h"
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebHaptics.h"
 #include "engine/render/gl/GlDrawSystem.h"
@@ -54,7 +55,8 @@ void Stop() {
   emscripten_cancel_main_loop();
   if (GlDrawSystem* draw = run->scene->FindSystem<GlDrawSystem>()) draw->renderer = nullptr;
   // Every OnDestroy runs here, inside the page's last event: what the game saves on
-  // destruction reaches the store, which sends it to IndexedDB at once.
+  // destruction reaches the store, which sends it to IndexedDB at once; then the store closes.
+  OrderlyExit::EndNow(*run->scene);
   run->scene.reset();
   Haptics::SetBackend(nullptr);
   run->canvas.Close();

@@ -57,7 +57,8 @@ bool Browser::OpenUrl(std::string_view url) {
   const Launcher& launcher = CurrentLauncher();
   const std::vector<std::string> arguments{std::string(url)};
   const bool started = launcher ? launcher(OpenerProgram(), arguments) : Spawn(OpenerProgram(), arguments);
-  if (!started) Log::Warning(Format("Could not open {0}", {Printable(url)}));
+  // The desktop's words: the page's opener is "window.open" (a pop-up blocker may refuse it).
+  if (!started) Log::Warning(Format("Could not start {0} to open {1}", {OpenerProgram(), Printable(url)}));
   return started;
 }
 

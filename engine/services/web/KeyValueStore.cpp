@@ -4,7 +4,10 @@
 //
 // What changes against the desktop: a write returns once the value is in the store and its
 // IndexedDB transaction is on its way (committed within milliseconds, before any later read of
-// a reloaded page); a store whose storage is refused says so once and lives in memory.
+// a reloaded page); a write that fails is known only when IndexedDB says so, a moment later, and
+// SavingFails() turns true then. A store whose storage is refused lives in memory, as on the
+// desktop. There are no locks: tabs of the game share their writes (KeyValueStore.js), so no
+// store is ever in use elsewhere.
 
 #include "engine/services/KeyValueStore.h"
 
@@ -43,6 +46,9 @@ EM_JS(int, chargelot_store_remove, (uintptr_t handle, const char* key, size_t le
   return ChargeLotStore.remove(handle, text) ? 1 : 0;
 });
 EM_JS(int, chargelot_store_clear, (uintptr_t handle), { return ChargeLotStore.clear(handle) ? 1 : 0; });
+EM_JS(int, chargelot_store_flush, (uintptr_t handle), { return ChargeLotStore.flush(handle) ? 1 : 0; });
+EM_JS(int, chargelot_store_pending, (uintptr_t handle), { return ChargeLotStore.pending(handle); });
+EM_JS(int, chargelot_store_failing, (uintptr_t handle), { return ChargeLotStore.failing(handle) ? 1 : 0; });
 
 std::unique_ptr<engine::KeyValueStore>& DefaultSlot() {
   static std::unique_ptr<engine::KeyValueStore> store;
@@ -69,13 +75,17 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
   std::unique_ptr<KeyValueStore> store(new KeyValueStore());
   store->_path = path;
+  store->_requestedPath = path;
   char message[1024] = {};
   chargelot_store_attach(HandleOf(store.get()), path.c_str(), message, sizeof message);
   // "W:..." a bad file was kept aside and a fresh store started; "E:..." memory only.
   if (message[0] == 'W')
     Log::Warning(Format("Saved data at {0} {1}", {path, std::string(message + 2)}));
-  if (message[0] == 'E')
+  if (message[0] == 'E') {
     Log::Error(Format("Saved data at {0} {1}; progress is kept in memory only", {path, std::string(message + 2)}));
+    store->_path.clear();
+    store->_memoryFallback = true;
+  }
   return store;
 }
 
@@ -106,15 +116,44 @@ int32_t KeyValueStore::GetInt(std::string_view key, int32_t defaultValue) const 
 }
 
 bool KeyValueStore::SetInt(std::string_view key, int32_t value) {
-  return chargelot_store_set(HandleOf(this), key.data(), key.size(), value) != 0;
+  const bool sent = chargelot_store_set(HandleOf(this), key.data(), key.size(), value) != 0;
+  _writeFailing = chargelot_store_failing(HandleOf(this)) != 0;
+  return sent && !_writeFailing;
 }
 
 bool KeyValueStore::DeleteKey(std::string_view key) {
-  return chargelot_store_remove(HandleOf(this), key.data(), key.size()) != 0;
+  const bool sent = chargelot_store_remove(HandleOf(this), key.data(), key.size()) != 0;
+  _writeFailing = chargelot_store_failing(HandleOf(this)) != 0;
+  return sent && !_writeFailing;
 }
 
 bool KeyValueStore::DeleteAll() {
-  return chargelot_store_clear(HandleOf(this)) != 0;
+  const bool sent = chargelot_store_clear(HandleOf(this)) != 0;
+  _writeFailing = chargelot_store_failing(HandleOf(this)) != 0;
+  return sent && !_writeFailing;
+}
+
+bool KeyValueStore::Flush() {
+  const bool done = chargelot_store_flush(HandleOf(this)) != 0;
+  _writeFailing = chargelot_store_failing(HandleOf(this)) != 0;
+  return done;
+}
+
+int KeyValueStore::PendingChanges() const {
+  return chargelot_store_pending(HandleOf(this));
+}
+
+bool KeyValueStore::TakeSavingFailsNotice() {
+  // IndexedDB reports a failed write after the call that made it: asked every frame, this is
+  // where the store learns it.
+  _writeFailing = chargelot_store_failing(HandleOf(this)) != 0;
+  if (_noticeTaken || !SavingFails()) return false;
+  _noticeTaken = true;
+  return true;
+}
+
+void KeyValueStore::SetBusyTimeout(int milliseconds) {
+  (void)milliseconds;  // nothing here waits for a lock
 }
 
 }  // namespace engine

@@ -237,10 +237,12 @@ var ChargeLotStore = (function () {
       // write still delivers it.
       if (typeof transaction.commit === 'function') transaction.commit();
     } catch (e) {
+      store.failing = true;
       report('progress could not be saved (' + describe(e) + ')');
       return;
     }
     transaction.oncomplete = function () {
+      store.failing = false;
       changes.forEach(function (change) {
         // Only what this transaction wrote: a newer change to the same key stays pending.
         var now = store.pending.get(change[0]);
@@ -248,6 +250,7 @@ var ChargeLotStore = (function () {
       });
     };
     transaction.onabort = function () {
+      store.failing = true;
       report('progress could not be saved (' + describe(transaction.error) + ')');
     };
   }
@@ -271,9 +274,12 @@ var ChargeLotStore = (function () {
   function write(store, key, value) {
     if (!store.persistent) return true;
     if (isNode) {
+      // The whole store goes out each time, so a failed write is retried by the next one.
       var error = nodeWrite(store);
-      if (error) { console.error('Saved data: could not write ' + store.path + ' (' + error + ')'); return false; }
-      return true;
+      store.failing = error !== '';
+      store.unsaved = store.failing ? store.unsaved + 1 : 0;
+      if (error && store.unsaved === 1) console.error('Saved data: could not write ' + store.path + ' (' + error + ')');
+      return !store.failing;
     }
     if (key === null) store.pending.clear();  // deleting everything supersedes what was pending
     // Map keeps the first insertion's place: a key written again moves to the end, after any
@@ -293,7 +299,8 @@ var ChargeLotStore = (function () {
     // Returns '', 'W:why' (a bad file was kept aside, a fresh store started) or 'E:why' (the saved
     // data is not used: this store lives in memory only).
     attach: function (handle, path) {
-      var store = { path: path, values: new Map(), persistent: path !== '', pending: new Map() };
+      var store = { path: path, values: new Map(), persistent: path !== '', pending: new Map(),
+                    failing: false, unsaved: 0 };
       var message = '';
       if (store.persistent && isNode) {
         message = nodeAttach(store);
@@ -333,7 +340,24 @@ var ChargeLotStore = (function () {
       store.values.clear();
       return write(store, null, undefined);
     },
-    // Writes still on their way to IndexedDB (the browser test waits for none before reloading).
+    // Sends the store's pending changes again; true when none is left.
+    flush: function (handle) {
+      var store = stores.get(handle);
+      if (isNode) {
+        if (store.persistent && store.unsaved > 0) write(store, null, undefined);
+        return store.unsaved === 0;
+      }
+      flush(store);
+      return store.pending.size === 0;
+    },
+    // Changes of the store not yet known to be saved.
+    pending: function (handle) {
+      var store = stores.get(handle);
+      return isNode ? store.unsaved : store.pending.size;
+    },
+    // True while the store's latest write failed.
+    failing: function (handle) { return stores.get(handle).failing; },
+    // Writes still on their way to IndexedDB, over every store.
     pendingCount: function () {
       var count = 0;
       stores.forEach(function (store) { count += store.pending.size; });

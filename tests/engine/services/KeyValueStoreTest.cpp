@@ -20,7 +20,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Config.h"
+#if !defined(__EMSCRIPTEN__)
 #include "tests/engine/services/FaultyVfs.h"
+#endif
 #include "tests/engine/services/TempFolder.h"
 
 using namespace engine;
@@ -302,6 +304,7 @@ TEST(KeyValueStoreRecoveryNames, AnEarlierCopyIsNeverOverwritten) {
 }
 
 // ---- contention and failure ----------------------------------------------------------------------
+#if !defined(__EMSCRIPTEN__)
 
 // Every (key, value) of the file as a map, read with SQLite directly.
 std::map<std::string, int> FileContents(const std::string& path) {
@@ -552,6 +555,8 @@ TEST(KeyValueStoreTwoProcesses, TheSecondCopyNeverTouchesTheFile) {
   EXPECT_EQ(later->GetInt("Level", 1), 598);
   for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
 }
+
+#endif
 
 // ---- the process-wide store ----------------------------------------------------------------------
 
