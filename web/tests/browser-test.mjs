@@ -117,6 +117,21 @@ try {
   assert.ok(notice[0] && notice[1] === 'block', `the page shows that progress is not saved: ${JSON.stringify(notice)}`);
   step(`storage refused: the game runs and the page says "${notice[2]}"`);
 
+  // A browser without WebGL2: a clear message instead of a blank page, and nothing downloaded.
+  const noGl = await phonePage(browser, log);
+  await noGl.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  await noGl.goto(server.url);
+  await noGl.waitForFunction(() => window.chargelot && window.chargelot.error, null, { timeout: 10000 });
+  const said = await noGl.evaluate(() => document.getElementById('message').textContent);
+  assert.match(said, /no WebGL2/, 'the page says WebGL2 is missing');
+  await noGl.context().close();
+  step(`no WebGL2: the page says "${said.split('\n')[0]}"`);
+
   // Storage full: the first write (the saved level, written back on a fresh profile) fails; the
   // game plays on and the page says so.
   const full = await phonePage(browser, log);
