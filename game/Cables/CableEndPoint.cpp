@@ -1,6 +1,7 @@
 #include "game/Cables/CableEndPoint.h"
 
 #include "game/Cables/AttachPoint.h"
+#include "game/Game/GameSounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -30,6 +31,7 @@ void CableEndPoint::AttachToPoint(AttachPoint& socket) {
   canMove = false;
   isAttached = true;
   _awaitingAttachStep = false;
+  GameSounds::Play(GameSounds::Cue::PlugSeat);
   if (!onMoveStateChanged.IsEmpty()) onMoveStateChanged.Invoke(false);
   if (!_activeMat) {
     engine::Log::Error(name() + ": CableEndPoint._activeMat is not set");
@@ -76,5 +78,7 @@ void CableEndPoint::SetColor(const engine::Rgba& glowColor) {
 
 void CableEndPoint::ReleaseCable() {
   if (isAttached) return;
+  // A plug let go where it lies at home makes no sound of going home.
+  if (glm::distance(transform().position(), startPos) > 0.05f) GameSounds::Play(GameSounds::Cue::PlugRelease);
   engine::Tween::Move(transform(), startPos, 0.5f).SetLink(*this);
 }

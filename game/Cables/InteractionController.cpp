@@ -1,6 +1,7 @@
 #include "game/Cables/InteractionController.h"
 
 #include "game/Cables/InputHandler.h"
+#include "game/Game/GameSounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -63,6 +64,7 @@ void InteractionController::CheckHit() {
   plug->onMoveStateChanged.Subscribe(this, &InteractionController::CheckState);
   plug->HoldCable();
   _hasObject = true;
+  GameSounds::Play(GameSounds::Cue::PlugPickUp);
 }
 
 engine::Vec3 InteractionController::GetGroundPoint() const {
