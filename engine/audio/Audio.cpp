@@ -271,13 +271,13 @@ bool VoiceHandle::IsPlaying() const {
   return Owns(_voice, _generation) && State().device->IsPlaying(_voice);
 }
 
-void VoiceHandle::Stop() {
+void VoiceHandle::Stop() const {
   if (!IsPlaying()) return;
   State().device->Stop(_voice);
   State().voices[static_cast<size_t>(_voice)].generation = 0;
 }
 
-void VoiceHandle::SetPitch(float pitch) {
+void VoiceHandle::SetPitch(float pitch) const {
   if (IsPlaying()) State().device->SetPitch(_voice, std::clamp(pitch, 0.25f, 4.0f));
 }
 

@@ -14,9 +14,9 @@ class VoiceHandle {
   /// True while the sound is still playing on its voice (also while audio is paused).
   bool IsPlaying() const;
   /// Stops the sound at once.
-  void Stop();
+  void Stop() const;
   /// Playback rate: 1 as authored, 2 an octave up. Clamped to 0.25..4.
-  void SetPitch(float pitch);
+  void SetPitch(float pitch) const;
 
  private:
   friend class Audio;

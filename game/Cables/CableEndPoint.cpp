@@ -31,7 +31,6 @@ void CableEndPoint::AttachToPoint(AttachPoint& socket) {
   canMove = false;
   isAttached = true;
   _awaitingAttachStep = false;
-  GameSounds::Play(GameSounds::Cue::PlugSeat);
   if (!onMoveStateChanged.IsEmpty()) onMoveStateChanged.Invoke(false);
   if (!_activeMat) {
     engine::Log::Error(name() + ": CableEndPoint._activeMat is not set");

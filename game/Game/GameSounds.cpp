@@ -47,10 +47,10 @@ void GameSounds::PlayCoin() {
 
 void GameSounds::Awake() {
   g_instance = this;
-  AudioSettings::Apply();
 }
 
 void GameSounds::Start() {
+  AudioSettings::Apply();
   if (GameManager* manager = GameManager::Instance())
     manager->OnGameStateChanged.Subscribe(this, &GameSounds::OnGameStateChanged);
   scene().System<engine::UIEventSystem>().onAnyClick.Subscribe(this, &GameSounds::OnAnyClick);

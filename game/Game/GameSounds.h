@@ -77,9 +77,9 @@ class GameSounds : public engine::Component {
   }
 
  protected:
-  /// Takes the instance and applies the player's stored switches.
   void Awake() override;
-  /// Listens to the game states and to every button.
+  /// Applies the player's stored switches (read before the first frame, as the saved level is)
+  /// and listens to the game states and to every button.
   void Start() override;
   void OnDestroy() override;
 

@@ -365,6 +365,7 @@ IMA_STEPS = [
     4428, 4871, 5358, 5894, 6484, 7132, 7845, 8630, 9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500,
     20350, 22385, 24623, 27086, 29794, 32767]
 IMA_INDEX = [-1, -1, -1, -1, 2, 4, 6, 8]
+EFFECTS_GAIN = 1.4
 PCM_BELOW = 0.1  # seconds: shorter clips are written as PCM
 BLOCK_ALIGN = 512  # bytes per ADPCM block: a 4-byte header and 1,016 coded samples
 SAMPLES_PER_BLOCK = (BLOCK_ALIGN - 4) * 2 + 1
@@ -447,6 +448,10 @@ def main(argv):
     files = []
     for index, (name, make) in enumerate(CLIPS):
         samples = make(random.Random(1000 + index))
+        # The levels above set the balance between the effects; this lifts them all together,
+        # short of full scale (OpenAL spreads a mono voice over two speakers at about -3 dB).
+        top = max(abs(x) for x in samples)
+        samples = [x * min(EFFECTS_GAIN, 0.95 / top) for x in samples]
         # Clicks stay PCM: ADPCM starts each block with a small step and would blunt their attack.
         data = pcm_wav(samples) if len(samples) < PCM_BELOW * RATE else ima_encode(samples)
         files.append((name + ".wav", data))

@@ -192,7 +192,8 @@ bool ParseStep(const std::vector<std::string>& words, ScenarioStep& step, std::s
   }
   if (command == "expect") {
     std::string what;
-    if (!p.Word(what, "state, saved-level, key, field, object, no-object, log or no-log")) return false;
+    if (!p.Word(what, "state, saved-level, key, field, object, no-object, log, no-log, sounds or no-sound"))
+      return false;
     if (what == "state") {
       step.kind = K::ExpectState;
       return p.Word(step.word, "a game state") && p.End();
@@ -218,8 +219,21 @@ bool ParseStep(const std::vector<std::string>& words, ScenarioStep& step, std::s
       step.kind = what == "log" ? K::ExpectLog : K::ExpectNoLog;
       return p.Word(step.text, "a log text") && p.End();
     }
+    if (what == "sounds") {
+      step.kind = K::ExpectSounds;
+      std::string clip;
+      if (!p.Word(clip, "a clip name")) return false;
+      step.text = clip;
+      while (!p.AtEnd() && p.Word(clip, "a clip name")) step.text += " " + clip;
+      return true;
+    }
+    if (what == "no-sound") {
+      step.kind = K::ExpectNoSound;
+      return p.Word(step.text, "a clip name") && p.End();
+    }
     return p.Fail(
-        "expected state, saved-level, key, field, object, no-object, log or no-log after expect, got \"" +
+        "expected state, saved-level, key, field, object, no-object, log, no-log, sounds or no-sound after "
+        "expect, got \"" +
         what + "\"");
   }
   return p.Fail("unknown step \"" + command + "\"");

@@ -38,6 +38,8 @@ struct ScenarioStep {
     ExpectField,       // expect field OBJECT Component.field VALUE
     ExpectLog,         // expect log "TEXT"
     ExpectNoLog,       // expect no-log "TEXT"
+    ExpectSounds,      // expect sounds CLIP... (played in this order, others between them allowed)
+    ExpectNoSound,     // expect no-sound CLIP
     ExpectObject,      // expect object NAME (an active object of that name exists)
     ExpectNoObject,    // expect no-object NAME
     Call,              // call Component.Operation [ARGS...]
@@ -49,7 +51,8 @@ struct ScenarioStep {
   float seconds = 0.0f;    // Wait, Move/Drag duration, WaitUntil timeout
   int number = 0;          // ExpectSavedLevel, ExpectKey, SetKey
   std::string word;        // state name, lot name, network mode, key name, Component.field, Component.Operation
-  std::string text;        // ExpectLog text, ExpectField value, Click object name, Key name, Call arguments
+  std::string text;        // ExpectLog text, ExpectField value, Click object name, Key name, Call arguments,
+                           // ExpectSounds clips (separated by spaces), ExpectNoSound clip
   std::string objectName;  // ExpectField object
   ScenarioTarget target;
   ScenarioTarget to;  // Drag destination

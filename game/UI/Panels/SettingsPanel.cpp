@@ -26,6 +26,14 @@ void SettingsPanel::Awake() {
   // The switches are optional: a settings screen without them keeps the stored values.
   if (engine::Button* button = soundButton.Get()) button->onClick.Subscribe(this, &SettingsPanel::ToggleSound);
   if (engine::Button* button = musicButton.Get()) button->onClick.Subscribe(this, &SettingsPanel::ToggleMusic);
+}
+
+void SettingsPanel::Start() {
+  ShowSwitches();
+}
+
+void SettingsPanel::OnShowPanel() {
+  UIPanel::OnShowPanel();
   ShowSwitches();
 }
 

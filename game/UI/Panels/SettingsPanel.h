@@ -44,6 +44,9 @@ class SettingsPanel : public UIPanel {
 
  protected:
   void Awake() override;
+  /// Shows the switches as stored, before the first frame and whenever the panel is shown.
+  void Start() override;
+  void OnShowPanel() override;
   /// Escape (the back key of a phone) closes the panel as its back button does.
   void Update() override;
 
