@@ -17,7 +17,9 @@ namespace engine {
 namespace {
 
 constexpr int kCaptureRate = 44100;
+#ifndef __EMSCRIPTEN__
 constexpr int kCaptureChunkFrames = 4096;
+#endif
 constexpr unsigned int kStreamBit = 1u << 16;
 
 ALCdevice* Dev(void* p) {
@@ -384,6 +386,8 @@ void OpenAlDevice::Update(float seconds) {
   }
 #else
   (void)seconds;
+  (void)_captureOwed;
+  (void)_renderSamples;
 #endif
 }
 
