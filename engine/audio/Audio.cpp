@@ -22,6 +22,8 @@ struct Voice {
   uint32_t generation = 0;
   /// The sound's own volume, before the bus volume.
   float volume = 1.0f;
+  /// The share of it the sound plays at now (VoiceHandle::SetVolume).
+  float fraction = 1.0f;
 };
 
 struct Bus {
@@ -232,13 +234,14 @@ void Audio::Update(float unscaledSeconds) {
 
 // [SECTION] effects
 
-VoiceHandle Audio::Play(const Sound& sound, float pitchScale, bool loop) {
+VoiceHandle Audio::Play(const Sound& sound, float pitchScale, bool loop, float volumeScale) {
   AudioState& s = State();
   if (!sound.IsAudible() || s.voiceCount <= 0) return {};
   const Bus& bus = BusOf(AudioBus::Effects);
   const float volume = std::clamp(sound.volume, 0.0f, 1.0f);
-  const float gain = volume * bus.volume;
-  if (bus.muted || gain <= 0.0f) return {};
+  const float fraction = std::clamp(volumeScale, 0.0f, 1.0f);
+  const float gain = volume * fraction * bus.volume;
+  if (bus.muted || (gain <= 0.0f && !loop)) return {};
   const float variation = std::clamp(sound.pitchVariation, 0.0f, 0.9f);
   const float pitch = std::clamp(pitchScale * (1.0f + variation * NextSigned()), 0.25f, 4.0f);
 
@@ -255,6 +258,7 @@ VoiceHandle Audio::Play(const Sound& sound, float pitchScale, bool loop) {
   Voice& v = s.voices[static_cast<size_t>(voice)];
   v.generation = s.nextGeneration++;
   v.volume = volume;
+  v.fraction = fraction;
   s.device->Play(voice, sound.clip, gain, pitch, loop);
   return VoiceHandle(voice, v.generation);
 }
@@ -279,6 +283,13 @@ void VoiceHandle::Stop() const {
 
 void VoiceHandle::SetPitch(float pitch) const {
   if (IsPlaying()) State().device->SetPitch(_voice, std::clamp(pitch, 0.25f, 4.0f));
+}
+
+void VoiceHandle::SetVolume(float fraction) const {
+  if (!IsPlaying()) return;
+  Voice& v = State().voices[static_cast<size_t>(_voice)];
+  v.fraction = std::clamp(fraction, 0.0f, 1.0f);
+  State().device->SetGain(_voice, v.volume * v.fraction * BusOf(AudioBus::Effects).volume);
 }
 
 // [SECTION] music
@@ -319,7 +330,8 @@ void Audio::SetBusVolume(AudioBus bus, float volume) {
   }
   for (int i = 0; i < s.voiceCount; ++i)
     if (s.voices[static_cast<size_t>(i)].generation != 0 && s.device->IsPlaying(i))
-      s.device->SetGain(i, s.voices[static_cast<size_t>(i)].volume * BusOf(bus).volume);
+      s.device->SetGain(i, s.voices[static_cast<size_t>(i)].volume * s.voices[static_cast<size_t>(i)].fraction *
+                               BusOf(bus).volume);
 }
 
 float Audio::BusVolume(AudioBus bus) {

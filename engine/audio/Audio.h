@@ -53,11 +53,13 @@ class Audio {
   /// device into use, feeds the music stream and lets the device keep time.
   static void Update(float unscaledSeconds);
 
-  /// Plays `sound` on the effects bus at its volume times the bus volume, its pitch
-  /// `pitchScale` times a random 1 +- pitchVariation; `loop` repeats it until stopped. Nothing
-  /// plays (an empty handle comes back) when the bus is muted or at volume 0, or the sound has
-  /// no samples.
-  static VoiceHandle Play(const Sound& sound, float pitchScale = 1.0f, bool loop = false);
+  /// Plays `sound` on the effects bus at its volume times `volumeScale` times the bus volume,
+  /// its pitch `pitchScale` times a random 1 +- pitchVariation; `loop` repeats it until stopped
+  /// (a loop may start at volume 0 and be raised through its handle). Nothing plays (an empty
+  /// handle comes back) when the bus is muted, the sound has no samples, or a one-shot would be
+  /// inaudible.
+  static VoiceHandle Play(const Sound& sound, float pitchScale = 1.0f, bool loop = false,
+                          float volumeScale = 1.0f);
   /// Stops every effect voice.
   static void StopAllEffects();
 

@@ -17,6 +17,8 @@ class VoiceHandle {
   void Stop() const;
   /// Playback rate: 1 as authored, 2 an octave up. Clamped to 0.25..4.
   void SetPitch(float pitch) const;
+  /// The share of the sound's own volume it plays at now, 0..1 (the bus volume still applies).
+  void SetVolume(float fraction) const;
 
  private:
   friend class Audio;

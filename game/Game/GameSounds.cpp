@@ -28,10 +28,10 @@ engine::VoiceHandle GameSounds::Play(Cue cue, float pitchScale) {
   return engine::Audio::Play(sounds->sounds[static_cast<size_t>(cue)], pitchScale);
 }
 
-engine::VoiceHandle GameSounds::PlayLoop(Cue cue, float pitchScale) {
+engine::VoiceHandle GameSounds::PlayLoop(Cue cue, float pitchScale, float volumeScale) {
   const GameSounds* sounds = Instance();
   if (!sounds) return {};
-  return engine::Audio::Play(sounds->sounds[static_cast<size_t>(cue)], pitchScale, true);
+  return engine::Audio::Play(sounds->sounds[static_cast<size_t>(cue)], pitchScale, true, volumeScale);
 }
 
 void GameSounds::PlayCoin() {

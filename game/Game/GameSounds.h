@@ -23,6 +23,7 @@ class GameSounds : public engine::Component {
     PlugPickUp,       ///< a plug lifted off the ground
     PlugSeat,         ///< a plug settling into a socket
     PlugRelease,      ///< a plug let go, on its way home
+    PlugDrag,         ///< looped while a plug is held, as loud as the drag is fast
     BoxOn,            ///< a combiner box switching on
     CarArrive,        ///< a car driving up to its lot
     CarBackIn,        ///< a car backing into its lot
@@ -38,10 +39,10 @@ class GameSounds : public engine::Component {
     Success,          ///< the level won
     Failure,          ///< the level lost
   };
-  static constexpr size_t cueCount = 17;
+  static constexpr size_t cueCount = 18;
   /// The field name of each cue in data files, in Cue order.
   static constexpr std::array<const char*, cueCount> cueNames = {
-      "plugPickUp", "plugSeat",  "plugRelease",     "boxOn",     "carArrive", "carBackIn",
+      "plugPickUp", "plugSeat",  "plugRelease",     "plugDrag",  "boxOn",     "carArrive", "carBackIn",
       "charging",   "carCharged", "carUncharged",   "countdownTick", "overVoltWarning", "explosion",
       "curtain",    "button",    "coin",            "success",   "failure"};
 
@@ -61,8 +62,8 @@ class GameSounds : public engine::Component {
   static GameSounds* Instance();
   /// Plays the cue once at `pitchScale` times its own pitch; an empty handle when nothing plays.
   static engine::VoiceHandle Play(Cue cue, float pitchScale = 1.0f);
-  /// Plays the cue until the handle is stopped.
-  static engine::VoiceHandle PlayLoop(Cue cue, float pitchScale = 1.0f);
+  /// Plays the cue until the handle is stopped, at `volumeScale` of its volume (0 starts it silent).
+  static engine::VoiceHandle PlayLoop(Cue cue, float pitchScale = 1.0f, float volumeScale = 1.0f);
   /// A coin landed: each coin of a burst one step higher than the one before.
   static void PlayCoin();
 

@@ -176,6 +176,19 @@ def plug_release(rng):
     return scale(mix(swish, glide, 0.35), 0.45)
 
 
+def plug_drag(rng):
+    # A cable dragged over the ground: a soft rustle, looped while a plug is held (the game sets
+    # its volume from the drag's speed). The last 60 ms fade into the first, so the loop has no seam.
+    seconds, fade = 0.6, 0.06
+    body = lowpass(highpass(noise(seconds + fade, rng), 300), 1400)
+    n, f = int(seconds * RATE), int(fade * RATE)
+    out = body[:n]
+    for i in range(f):
+        t = i / f
+        out[i] = body[i] * t + body[n + i] * (1.0 - t)
+    return scale(out, 0.5)
+
+
 def box_on(rng):
     # A box powering up: a short electric rise with a buzz on top.
     rise = tone(110, 0.35, shape="saw", freq_end=220)
@@ -438,6 +451,7 @@ CLIPS = [
     ("coin", coin),
     ("success", success),
     ("failure", failure),
+    ("plug-drag", plug_drag),  # last: every clip before it keeps its noise seed
 ]
 
 

@@ -106,10 +106,22 @@ TEST_F(AudioTest, TheEffectsBusScalesMutesAndStopsWhatPlays) {
   Audio::SetBusVolume(AudioBus::Effects, 1.0f);
   EXPECT_FLOAT_EQ(Audio::NullDevice()->Gain(0), 0.8f);  // a playing voice follows the bus
 
+  // A loop may start silent and be raised through its handle; a silent one-shot never starts.
+  EXPECT_FALSE(Audio::Play(SoundOf(clip), 1.0f, false, 0.0f).IsPlaying());
+  const VoiceHandle rustle = Audio::Play(SoundOf(clip, 0.8f), 1.0f, true, 0.0f);
+  const int voice = Audio::Recorded().back().voice;
+  EXPECT_TRUE(rustle.IsPlaying());
+  EXPECT_FLOAT_EQ(Audio::NullDevice()->Gain(voice), 0.0f);
+  rustle.SetVolume(0.5f);
+  Audio::SetBusVolume(AudioBus::Effects, 0.5f);
+  EXPECT_FLOAT_EQ(Audio::NullDevice()->Gain(voice), 0.2f);
+  rustle.Stop();
+  Audio::SetBusVolume(AudioBus::Effects, 1.0f);
+
   Audio::SetBusMuted(AudioBus::Effects, true);
   EXPECT_FALSE(v.IsPlaying());
   EXPECT_FALSE(Audio::Play(SoundOf(clip)).IsPlaying());
-  EXPECT_EQ(Played().size(), 1u);  // the muted play never reached the device
+  EXPECT_EQ(Played().size(), 2u);  // the first sound and the rustle: the muted play never reached the device
   Audio::SetBusMuted(AudioBus::Effects, false);
   EXPECT_TRUE(Audio::Play(SoundOf(clip)).IsPlaying());
 }

@@ -107,6 +107,42 @@ TEST_F(GameSoundsTest, SoundOffSilencesTheEffectsButKeepsTheGamesTiming) {
   EXPECT_EQ(quiet.effects, on.effects);
 }
 
+TEST_F(GameSoundsTest, TheCableRustlesWhileAPlugIsDraggedAndStopsWhenItIsLetGo) {
+  engine::Audio::Reset();
+  engine::Scene scene;
+  ASSERT_TRUE(engine::SceneFile::Load(scene, "scenes/main.json").ok());
+  const auto play = [&](const char* script) {
+    tools::Scenario scenario;
+    std::string error;
+    EXPECT_TRUE(tools::ParseScenario(script, "drag.scenario", scenario, error)) << error;
+    std::ostringstream out;
+    EXPECT_TRUE(tools::RunScenario(scene, scenario, tools::ScenarioOptions{}, out)) << out.str();
+  };
+  // The rustle's voice and the gain it plays at now.
+  const auto rustle = [] {
+    int voice = -1;
+    for (const engine::AudioEvent& e : engine::Audio::Recorded())
+      if (e.kind == engine::AudioEvent::Kind::Play && e.clip->path == "audio/plug-drag.wav") voice = e.voice;
+    return std::make_pair(voice, voice >= 0 ? engine::Audio::NullDevice()->Gain(voice) : -1.0f);
+  };
+  play(R"(
+network reachable
+wait-until state Menu timeout 5
+wait 1
+click TapToStartButton
+wait-until parked "Lot 1" timeout 6
+press object "Plug A1"
+wait 0.2
+)");
+  const auto [voice, atRest] = rustle();
+  ASSERT_GE(voice, 0);
+  EXPECT_FLOAT_EQ(atRest, 0.0f);  // held still (the camera has come to rest too): silent
+  play("move screen 270 300 over 0.4\n");
+  EXPECT_GT(engine::Audio::NullDevice()->Gain(voice), 0.1f);
+  play("release\nwait 0.1\n");
+  EXPECT_FLOAT_EQ(engine::Audio::NullDevice()->Gain(voice), 0.0f);
+}
+
 TEST_F(GameSoundsTest, CoinsOfOneBurstClimbInPitch) {
   const Played run = Play(R"(
 network reachable
