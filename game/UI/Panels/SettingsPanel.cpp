@@ -1,6 +1,7 @@
 #include "game/UI/Panels/SettingsPanel.h"
 
 #include "game/Game/AudioSettings.h"
+#include "game/Game/GameSounds.h"
 #include "engine/input/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -38,7 +39,10 @@ void SettingsPanel::OnShowPanel() {
 }
 
 void SettingsPanel::ToggleSound() {
-  AudioSettings::SetSoundEnabled(!AudioSettings::IsSoundEnabled());
+  const bool enabled = !AudioSettings::IsSoundEnabled();
+  AudioSettings::SetSoundEnabled(enabled);
+  // The click of this press came while the sound was still off: the player hears it come back.
+  if (enabled) GameSounds::Play(GameSounds::Cue::Button);
   ShowSwitches();
 }
 
