@@ -191,7 +191,8 @@ void Audio::StartDefault() {
     return;
   }
   if (!mode.empty() && mode != "openal")
-    Log::Warning("audio: CHARGELOT_AUDIO=" + std::string(mode) + " is not one of openal, null, capture:FILE; using openal");
+    Log::Warning("audio: CHARGELOT_AUDIO=" + std::string(mode) +
+                 " is not one of openal, null, capture:FILE; using openal");
   Start(std::make_unique<OpenAlDevice>(), true);
 }
 
@@ -252,7 +253,8 @@ VoiceHandle Audio::Play(const Sound& sound, float pitchScale, bool loop, float v
       voice = i;
       break;
     }
-    if (voice < 0 || s.voices[static_cast<size_t>(i)].generation < s.voices[static_cast<size_t>(voice)].generation)
+    if (voice < 0 ||
+        s.voices[static_cast<size_t>(i)].generation < s.voices[static_cast<size_t>(voice)].generation)
       voice = i;
   }
   Voice& v = s.voices[static_cast<size_t>(voice)];
@@ -330,8 +332,8 @@ void Audio::SetBusVolume(AudioBus bus, float volume) {
   }
   for (int i = 0; i < s.voiceCount; ++i)
     if (s.voices[static_cast<size_t>(i)].generation != 0 && s.device->IsPlaying(i))
-      s.device->SetGain(i, s.voices[static_cast<size_t>(i)].volume * s.voices[static_cast<size_t>(i)].fraction *
-                               BusOf(bus).volume);
+      s.device->SetGain(i, s.voices[static_cast<size_t>(i)].volume *
+                               s.voices[static_cast<size_t>(i)].fraction * BusOf(bus).volume);
 }
 
 float Audio::BusVolume(AudioBus bus) {

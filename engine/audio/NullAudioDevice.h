@@ -14,12 +14,12 @@ namespace engine {
 /// One request that reached the device.
 struct AudioEvent {
   enum class Kind {
-    Play,         ///< a clip started on a voice
-    Stop,         ///< a voice stopped before its clip ended
-    MusicStart,   ///< the stream was made ready for a music clip
-    MusicStop,    ///< the stream stopped
-    Pause,        ///< everything held (the window was hidden)
-    Resume,       ///< everything going on again
+    Play,        ///< a clip started on a voice
+    Stop,        ///< a voice stopped before its clip ended
+    MusicStart,  ///< the stream was made ready for a music clip
+    MusicStop,   ///< the stream stopped
+    Pause,       ///< everything held (the window was hidden)
+    Resume,      ///< everything going on again
   };
   Kind kind = Kind::Play;
   /// The clip of Play and MusicStart; empty otherwise.
@@ -45,7 +45,8 @@ class NullAudioDevice final : public AudioDevice {
   bool Open(std::string& error) override;
   std::string Name() const override { return "null"; }
   int VoiceCount() const override { return voices; }
-  void Play(int voice, const std::shared_ptr<const AudioClip>& clip, float gain, float pitch, bool loop) override;
+  void Play(int voice, const std::shared_ptr<const AudioClip>& clip, float gain, float pitch,
+            bool loop) override;
   void Stop(int voice) override;
   bool IsPlaying(int voice) const override;
   void SetGain(int voice, float gain) override;

@@ -72,10 +72,10 @@ void CaptureHeader(unsigned char (&h)[44], int64_t frames) {
 // Browsers create an AudioContext suspended until a user gesture; resuming it inside the
 // gesture's handler lets it start.
 EM_JS(void, ChargelotResumeOpenAl, (), {
-  if (typeof AL === 'undefined' || !AL.contexts) return;
+  if (typeof AL == = 'undefined' || !AL.contexts) return;
   for (var id in AL.contexts) {
     var c = AL.contexts[id];
-    if (c && c.audioCtx && c.audioCtx.state === 'suspended') c.audioCtx.resume();
+    if (c&& c.audioCtx&& c.audioCtx.state == = 'suspended') c.audioCtx.resume();
   }
 });
 #endif
@@ -116,8 +116,8 @@ bool OpenAlDevice::Open(std::string& error) {
       error = "this OpenAL has no loopback device (ALC_SOFT_loopback)";
       return false;
     }
-    auto openLoopback =
-        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     _renderSamples = reinterpret_cast<void*>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     _device = openLoopback ? openLoopback(nullptr) : nullptr;
     if (!_device || !_renderSamples) {
@@ -125,8 +125,12 @@ bool OpenAlDevice::Open(std::string& error) {
       Close();
       return false;
     }
-    static const ALCint loopback[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                      ALC_SHORT_SOFT,           ALC_FREQUENCY,   kCaptureRate,
+    static const ALCint loopback[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                      ALC_STEREO_SOFT,
+                                      ALC_FORMAT_TYPE_SOFT,
+                                      ALC_SHORT_SOFT,
+                                      ALC_FREQUENCY,
+                                      kCaptureRate,
                                       0};
     attributes = loopback;
     _captureFile = std::fopen(_capturePath.c_str(), "wb");
@@ -335,7 +339,8 @@ void OpenAlDevice::StreamStop() {
   alSourceStop(_streamSource);
   alSourcei(_streamSource, AL_BUFFER, 0);  // unqueues every buffer of a stopped source
   alSourceRewind(_streamSource);           // back to AL_INITIAL: AL_STOPPED then means a gap
-  for (int i = 0; i < streamBuffers; ++i) _freeBuffers[static_cast<size_t>(i)] = _streamBuffers[static_cast<size_t>(i)];
+  for (int i = 0; i < streamBuffers; ++i)
+    _freeBuffers[static_cast<size_t>(i)] = _streamBuffers[static_cast<size_t>(i)];
   _freeCount = streamBuffers;
   _streamRunning = false;
   _heldMask &= ~kStreamBit;

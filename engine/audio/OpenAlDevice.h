@@ -30,7 +30,8 @@ class OpenAlDevice final : public AudioDevice {
   bool Open(std::string& error) override;
   std::string Name() const override;
   int VoiceCount() const override { return static_cast<int>(_voiceCount); }
-  void Play(int voice, const std::shared_ptr<const AudioClip>& clip, float gain, float pitch, bool loop) override;
+  void Play(int voice, const std::shared_ptr<const AudioClip>& clip, float gain, float pitch,
+            bool loop) override;
   void Stop(int voice) override;
   bool IsPlaying(int voice) const override;
   void SetGain(int voice, float gain) override;

@@ -15,7 +15,10 @@ class HapticSequencer {
 
   /// Starts `pattern` at `nowSeconds`, replacing any under way.
   void Start(const HapticPattern& pattern, double nowSeconds);
-  void Stop() { _count = 0; _next = 0; }
+  void Stop() {
+    _count = 0;
+    _next = 0;
+  }
   /// True until the last pulse has started and run out.
   bool IsPlaying(double nowSeconds) const;
 

@@ -40,8 +40,8 @@ void GameSounds::PlayCoin() {
   const double now = engine::Time::UnscaledSeconds();
   sounds->_coinStep = now - sounds->_lastCoinSeconds <= sounds->coinBurstGap ? sounds->_coinStep + 1 : 0;
   sounds->_lastCoinSeconds = now;
-  const float pitch = std::min(1.0f + sounds->coinPitchStep * static_cast<float>(sounds->_coinStep),
-                               sounds->coinPitchMax);
+  const float pitch =
+      std::min(1.0f + sounds->coinPitchStep * static_cast<float>(sounds->_coinStep), sounds->coinPitchMax);
   Play(Cue::Coin, pitch);
 }
 

@@ -21,7 +21,7 @@ class GameSounds : public engine::Component {
  public:
   enum class Cue : int {
     PlugPickUp,       ///< a plug lifted off the ground
-    PlugSeat,         ///< a plug settling into a socket
+    PlugSeat,         ///< a socket claiming a plug: the click as it snaps in
     PlugRelease,      ///< a plug let go, on its way home
     PlugDrag,         ///< looped while a plug is held, as loud as the drag is fast
     BoxOn,            ///< a combiner box switching on
@@ -42,9 +42,9 @@ class GameSounds : public engine::Component {
   static constexpr size_t cueCount = 18;
   /// The field name of each cue in data files, in Cue order.
   static constexpr std::array<const char*, cueCount> cueNames = {
-      "plugPickUp", "plugSeat",  "plugRelease",     "plugDrag",  "boxOn",     "carArrive", "carBackIn",
-      "charging",   "carCharged", "carUncharged",   "countdownTick", "overVoltWarning", "explosion",
-      "curtain",    "button",    "coin",            "success",   "failure"};
+      "plugPickUp", "plugSeat", "plugRelease", "plugDrag",     "boxOn",         "carArrive",
+      "carBackIn",  "charging", "carCharged",  "carUncharged", "countdownTick", "overVoltWarning",
+      "explosion",  "curtain",  "button",      "coin",         "success",       "failure"};
 
   /// One sound per cue, in Cue order.
   std::array<engine::Sound, cueCount> sounds;

@@ -25,8 +25,10 @@ void SettingsPanel::Awake() {
     engine::Log::Error(name() + ": SettingsPanel.backButton is not set");
   }
   // The switches are optional: a settings screen without them keeps the stored values.
-  if (engine::Button* button = soundButton.Get()) button->onClick.Subscribe(this, &SettingsPanel::ToggleSound);
-  if (engine::Button* button = musicButton.Get()) button->onClick.Subscribe(this, &SettingsPanel::ToggleMusic);
+  if (engine::Button* button = soundButton.Get())
+    button->onClick.Subscribe(this, &SettingsPanel::ToggleSound);
+  if (engine::Button* button = musicButton.Get())
+    button->onClick.Subscribe(this, &SettingsPanel::ToggleMusic);
 }
 
 void SettingsPanel::Start() {
@@ -56,7 +58,8 @@ void SettingsPanel::ShowSwitches() {
   ShowSwitch(musicButton.Get(), musicLabel.Get(), "MUSIC", AudioSettings::IsMusicEnabled());
 }
 
-void SettingsPanel::ShowSwitch(engine::Button* button, engine::Text* label, const std::string& name, bool on) {
+void SettingsPanel::ShowSwitch(engine::Button* button, engine::Text* label, const std::string& name,
+                               bool on) {
   if (label) label->text = name + (on ? " ON" : " OFF");
   if (!button) return;
   // The button tints its target graphic with normalColor: the switch colour goes there.

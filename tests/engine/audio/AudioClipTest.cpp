@@ -40,28 +40,28 @@ std::string Pcm16(const std::vector<int16_t>& samples) {
 TEST(AudioClipTest, ReadsPcmOfEightAndSixteenBitsInMonoAndStereo) {
   AudioClip clip;
   std::string error;
-  ASSERT_TRUE(AudioClip::DecodeWav(Riff(Fmt(1, 1, 22050, 16) + Chunk("LIST", "abc") +
-                                        Chunk("data", Pcm16({0, 1000, -1000, 32767}))),
-                                   clip, error))
+  ASSERT_TRUE(AudioClip::DecodeWav(
+      Riff(Fmt(1, 1, 22050, 16) + Chunk("LIST", "abc") + Chunk("data", Pcm16({0, 1000, -1000, 32767}))), clip,
+      error))
       << error;
   EXPECT_EQ(clip.sampleRate, 22050);
   EXPECT_EQ(clip.samples, (std::vector<int16_t>{0, 1000, -1000, 32767}));  // the odd LIST chunk was skipped
 
-  ASSERT_TRUE(AudioClip::DecodeWav(Riff(Fmt(1, 2, 44100, 16) + Chunk("data", Pcm16({1, 2, 3, 4, 5}))), clip,
-                                   error))
+  ASSERT_TRUE(
+      AudioClip::DecodeWav(Riff(Fmt(1, 2, 44100, 16) + Chunk("data", Pcm16({1, 2, 3, 4, 5}))), clip, error))
       << error;
   EXPECT_EQ(clip.channels, 2);
   EXPECT_EQ(clip.FrameCount(), 2);  // a half frame at the end is dropped
 
-  ASSERT_TRUE(AudioClip::DecodeWav(Riff(Fmt(1, 1, 8000, 8) + Chunk("data", std::string("\x80\xff\x00", 3))), clip,
-                                   error))
+  ASSERT_TRUE(AudioClip::DecodeWav(Riff(Fmt(1, 1, 8000, 8) + Chunk("data", std::string("\x80\xff\x00", 3))),
+                                   clip, error))
       << error;
   EXPECT_EQ(clip.samples, (std::vector<int16_t>{0, 127 << 8, -128 << 8}));
 }
 
 TEST(AudioClipTest, TheGamesMusicDecodesFromImaAdpcmToItsStatedLength) {
   std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "../../../content/audio/music.wav",
-                  std::ios::binary);
+                   std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   AudioClip clip;
   std::string error;
@@ -91,10 +91,12 @@ TEST(AudioClipTest, ABrokenFileSaysWhatIsWrong) {
       {"24-bit", Riff(Fmt(1, 1, 22050, 24) + data), "PCM of 8 or 16 bits is read, this file has 24 bits"},
       {"six channels", Riff(Fmt(1, 6, 22050, 16) + data), "1 or 2 channels are read, this file has 6"},
       {"a silly rate", Riff(Fmt(1, 1, 100, 16) + data), "the sample rate 100 Hz is outside 4,000 to 192,000"},
-      {"MP3 inside", Riff(Fmt(0x55, 1, 22050, 0, 1) + data), "the WAV format 0x0055 is not read (PCM and IMA ADPCM are)"},
+      {"MP3 inside", Riff(Fmt(0x55, 1, 22050, 0, 1) + data),
+       "the WAV format 0x0055 is not read (PCM and IMA ADPCM are)"},
       {"stereo ADPCM", Riff(Fmt(0x11, 2, 22050, 4, 512) + data),
        "IMA ADPCM is read in mono only, this file has 2 channels"},
-      {"cut in the fmt chunk", Riff(Fmt(1, 1, 22050, 16)).substr(0, 30), "the file is cut short inside its \"fmt \" chunk"},
+      {"cut in the fmt chunk", Riff(Fmt(1, 1, 22050, 16)).substr(0, 30),
+       "the file is cut short inside its \"fmt \" chunk"},
       {"empty data", Riff(Fmt(1, 1, 22050, 16) + Chunk("data", "")), "the WAV file holds no samples"},
   };
   for (const auto& c : cases) {

@@ -22,7 +22,8 @@ std::shared_ptr<AudioClip> Tone(const std::string& path, float seconds, float hz
   clip->sampleRate = 22050;
   clip->samples.resize(static_cast<size_t>(seconds * 22050.0f));
   for (size_t i = 0; i < clip->samples.size(); ++i)
-    clip->samples[i] = static_cast<int16_t>(8000.0 * std::sin(6.283185307 * hz * static_cast<double>(i) / 22050.0));
+    clip->samples[i] =
+        static_cast<int16_t>(8000.0 * std::sin(6.283185307 * hz * static_cast<double>(i) / 22050.0));
   return clip;
 }
 

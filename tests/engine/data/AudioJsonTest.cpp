@@ -42,9 +42,10 @@ namespace {
 
 std::string TinyWav() {
   // 16-bit mono PCM, 8 kHz, four samples.
-  const unsigned char bytes[] = {'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                 16,  0,   0,   0,   1,  0, 1, 0, 0x40, 0x1F, 0, 0, 0x80, 0x3E, 0, 0,
-                                 2,   0,   16,  0,   'd', 'a', 't', 'a', 8, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0};
+  const unsigned char bytes[] = {'R', 'I', 'F',  'F',  44, 0, 0, 0, 'W', 'A', 'V', 'E',  'f',
+                                 'm', 't', ' ',  16,   0,  0, 0, 1, 0,   1,   0,   0x40, 0x1F,
+                                 0,   0,   0x80, 0x3E, 0,  0, 2, 0, 16,  0,   'd', 'a',  't',
+                                 'a', 8,   0,    0,    0,  1, 0, 2, 0,   3,   0,   4,    0};
   return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
@@ -82,8 +83,10 @@ TEST_F(AudioJsonTest, AMissingOrBrokenClipIsNamedOnceAndTheSceneRunsOnSilently) 
   ASSERT_TRUE(second.ok());
 
   ASSERT_EQ(log.Entries().size(), 2u) << log.Text();
-  EXPECT_EQ(log.Entries()[0].text, "audio: audio/broken.wav: not a WAV file (no RIFF/WAVE header); it plays as silence");
-  EXPECT_EQ(log.Entries()[1].text, "audio: audio/missing.wav: no such file in the content folder; it plays as silence");
+  EXPECT_EQ(log.Entries()[0].text,
+            "audio: audio/broken.wav: not a WAV file (no RIFF/WAVE header); it plays as silence");
+  EXPECT_EQ(log.Entries()[1].text,
+            "audio: audio/missing.wav: no such file in the content folder; it plays as silence");
 
   const Speaker* a = first.roots[0]->GetComponent<Speaker>();
   const Speaker* b = second.roots[0]->GetComponent<Speaker>();
@@ -116,11 +119,13 @@ TEST_F(AudioJsonTest, AClipFieldThatIsNoPathInsideTheContentIsAFaultOfTheFile) {
   };
   for (const auto& c : cases) {
     engine::Scene scene;
-    const std::string text = std::string(R"({"objects": [{"components": {"AudioJsonTestSpeaker": {"good": {"clip": )") +
-                             c.clip + "}}}}]}";
+    const std::string text =
+        std::string(R"({"objects": [{"components": {"AudioJsonTestSpeaker": {"good": {"clip": )") + c.clip +
+        "}}}}]}";
     const engine::LoadResult result = engine::SceneFile::LoadText(scene, "speaker.json", text);
     ASSERT_EQ(result.errors.size(), 1u) << c.clip;
-    EXPECT_NE(result.errors[0].find("/objects/0/components/AudioJsonTestSpeaker/good/clip: " + std::string(c.fault)),
+    EXPECT_NE(result.errors[0].find("/objects/0/components/AudioJsonTestSpeaker/good/clip: " +
+                                    std::string(c.fault)),
               std::string::npos)
         << result.errors[0];
   }

@@ -22,11 +22,10 @@ TEST(HapticSequencerTest, PulsesStartWhenDueAndLateFramesSkipWhatPassed) {
   HapticSequencer s;
   s.Start(Haptics::SuccessPattern(), 10.0);
   const std::vector<Step> steps = {
-      {10.000, true, 0.5f, 0.04f},   // the first pulse at once
-      {10.016, false, 0.0f, 0.0f},   // still running
-      {10.045, true, 0.0f, 0.055f},  // the pause, shortened by the late frame
-      {10.110, true, 1.0f, 0.07f},
-      {10.200, false, 0.0f, 0.0f},   // done
+      {10.000, true, 0.5f, 0.04f},                                // the first pulse at once
+      {10.016, false, 0.0f, 0.0f},                                // still running
+      {10.045, true, 0.0f, 0.055f},                               // the pause, shortened by the late frame
+      {10.110, true, 1.0f, 0.07f},  {10.200, false, 0.0f, 0.0f},  // done
   };
   for (const Step& step : steps) {
     HapticPattern::Pulse pulse;

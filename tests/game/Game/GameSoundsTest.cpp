@@ -39,9 +39,9 @@ wait-until state FinishSuccess timeout 9
 )";
 
 struct Played {
-  std::string report;     // the runner's report, with the frames every step took
+  std::string report;       // the runner's report, with the frames every step took
   uint32_t nextRandom = 0;  // the game's random source after the run
-  int effects = 0;        // effects that reached the device
+  int effects = 0;          // effects that reached the device
   int musicStarts = 0;
   std::vector<float> coinPitches;
 };
@@ -151,7 +151,7 @@ wait 1
 key V
 wait 3
 )",
-                       {});
+                          {});
   ASSERT_GE(run.coinPitches.size(), 5u);
   EXPECT_FLOAT_EQ(run.coinPitches.front(), 1.0f);
   for (size_t i = 1; i < run.coinPitches.size(); ++i)
