@@ -1,6 +1,8 @@
 #pragma once
 // The settings screen, opened and closed from the menu: the Sound and Music switches, the
-// privacy-policy link and a back button that fades the panel out.
+// privacy-policy link and a back button that fades the panel out. The link opens the
+// configured policy address in the browser, or the policy the game ships with (privacyPanel)
+// when none is configured or it cannot be opened.
 
 #include <string>
 
@@ -19,6 +21,8 @@ class SettingsPanel : public UIPanel {
   engine::Ref<engine::Button> privacyPolicyButton;
   /// Hides this panel with a fade.
   engine::Ref<engine::Button> backButton;
+  /// The built-in privacy policy screen.
+  engine::Ref<UIPanel> privacyPanel;
   /// Turns the sound effects on and off (remembered across runs).
   engine::Ref<engine::Button> soundButton;
   /// Turns the music on and off (remembered across runs).
@@ -34,6 +38,7 @@ class SettingsPanel : public UIPanel {
   void Reflect(V& v) {
     v("privacyPolicyButton", privacyPolicyButton);
     v("backButton", backButton);
+    v("privacyPanel", privacyPanel);
     v("soundButton", soundButton);
     v("musicButton", musicButton);
     v("soundLabel", soundLabel);
@@ -47,7 +52,8 @@ class SettingsPanel : public UIPanel {
   /// Shows the switches as stored, before the first frame and whenever the panel is shown.
   void Start() override;
   void OnShowPanel() override;
-  /// Escape (the back key of a phone) closes the panel as its back button does.
+  /// Escape (the back key of a phone) closes the privacy screen when it is open, else this panel
+  /// as its back button does.
   void Update() override;
 
  private:
