@@ -71,13 +71,16 @@ void CaptureHeader(unsigned char (&h)[44], int64_t frames) {
 #ifdef __EMSCRIPTEN__
 // Browsers create an AudioContext suspended until a user gesture; resuming it inside the
 // gesture's handler lets it start.
+// (JavaScript inside: clang-format would split its === and break the page's link.)
+// clang-format off
 EM_JS(void, ChargelotResumeOpenAl, (), {
-  if (typeof AL == = 'undefined' || !AL.contexts) return;
+  if (typeof AL === "undefined" || !AL.contexts) return;
   for (var id in AL.contexts) {
     var c = AL.contexts[id];
-    if (c&& c.audioCtx&& c.audioCtx.state == = 'suspended') c.audioCtx.resume();
+    if (c && c.audioCtx && c.audioCtx.state === "suspended") c.audioCtx.resume();
   }
 });
+// clang-format on
 #endif
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -58,6 +59,7 @@ void Stop() {
   // destruction reaches the store, which sends it to IndexedDB at once; then the store closes.
   OrderlyExit::EndNow(*run->scene);
   run->scene.reset();
+  Audio::Shutdown();
   Haptics::SetBackend(nullptr);
   run->canvas.Close();
   run.reset();
@@ -111,6 +113,8 @@ bool RunInBrowser(std::unique_ptr<Scene> scene, const WebOptions& options) {
   run->canvas.onPageHide = [] { Stop(); };
   Random::InitState(options.seed);
   Haptics::SetBackend(std::make_shared<WebHaptics>());
+  // emscripten's OpenAL on Web Audio; it stays silent until the first press (Audio::Unlock).
+  Audio::StartDefault();
   run->scene = std::move(scene);
   run->loop = std::make_unique<FrameLoop>(*run->scene);
   Current() = std::move(run);

@@ -24,7 +24,7 @@ struct WebOptions {
   uint64_t seed = 1;
 };
 
-/// Runs `scene` in the page's canvas and returns at once: from then on the browser calls a frame
+/// Runs `scene` in the page's canvas, with sound (Audio::StartDefault), and returns at once: from then on the browser calls a frame
 /// on each animation frame (Scene::RunFrame with the real time since the last one, drawing at
 /// FrameStage::Draw), paced to Time::TargetFrameRate() on displays faster than it. While the page
 /// is hidden no frame runs, and the first frame after it comes back gets a normal frame time.

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -187,6 +188,9 @@ bool WebCanvas::TakeResumed() {
 // [SECTION] events
 
 void WebCanvas::OnPointer(int kind, bool touch, int pointerId, int button, float x, float y) {
+  // A browser lets sound start only inside a gesture's own event: a mouse press, or a finger
+  // lifting (a touch counts as a gesture only once it ends).
+  if (kind == 1 || kind == 3) Audio::Unlock();
   const Vec2 p = Input::FromTopLeft(x, y);
   if (!touch) {
     Input::QueueMouseMove(p.x, p.y);
@@ -222,6 +226,7 @@ void WebCanvas::OnPointer(int kind, bool touch, int pointerId, int button, float
 }
 
 bool WebCanvas::OnKey(bool down) {
+  if (down) Audio::Unlock();
   _keyName.back() = '\0';
   const KeyCode code = MapKey(_keyName.data());
   if (code == KeyCode::None) return false;
@@ -240,13 +245,16 @@ void WebCanvas::OnResize() {
 
 void WebCanvas::OnVisibility(bool hidden) {
   if (hidden) {
-    // Fingers and keys held when the page went away are not held when it comes back.
+    // Fingers and keys held when the page went away are not held when it comes back; nothing
+    // sounds meanwhile.
     OnFocusLost();
     _paused = true;
+    Audio::SetPaused(true);
     return;
   }
   if (_paused) _resumed = true;
   _paused = false;
+  Audio::SetPaused(false);
   UpdateScreen();  // the phone may have turned meanwhile
 }
 
