@@ -1,6 +1,7 @@
 #include "game/Cables/InteractionController.h"
 
 #include "game/Cables/InputHandler.h"
+#include "game/Game/GameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -24,6 +25,15 @@ void InteractionController::Start() {
 }
 
 void InteractionController::Update() {
+  // While gameplay is paused the board takes no touch; a plug held when the pause came is let go
+  // (it settles or flies home once game time runs again).
+  if (const GameManager* manager = GameManager::Instance(); manager && manager->IsPaused()) {
+    if (_hasObject) {
+      if (CableEndPoint* plug = cableEndPoint.Get()) plug->ReleaseCable();
+      _hasObject = false;
+    }
+    return;
+  }
   if (InputHandler::GetMouseButtonDown()) {
     CheckHit();
     _lastPosition = GetGroundPoint();

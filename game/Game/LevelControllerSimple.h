@@ -1,6 +1,8 @@
 #pragma once
 // The authored list of level templates; exactly one level instance lives at a time, and the list
-// position follows the saved level number.
+// position follows the saved level number. A replay points the list at an earlier, won level for
+// one attempt and never touches the saved level: level n builds template n mod N either way, and
+// when the replay ends the position is the saved level's again.
 
 #include <vector>
 
@@ -17,10 +19,21 @@ class LevelControllerSimple : public engine::Component {
   /// The level instance now in the scene.
   engine::Ref<engine::GameObject> currentLevel;
 
-  /// Next index (cyclic) and saved level + 1.
+  /// Next index (cyclic) and saved level + 1. During a replay: the replay ends instead (back to
+  /// the saved level's template) and the saved level stays.
   void IncreaseLevel();
-  /// Previous index (no wrap at 0) and saved level - 1 (not below 1).
+  /// Previous index (no wrap at 0) and saved level - 1 (not below 1); ends a replay first.
   void DecreaseLevel();
+
+  /// Points the list at `level`, a level below the saved one (already won), without touching the
+  /// saved level; the next PrepareNewLevel builds it. False, and nothing changes, for any other
+  /// level.
+  bool StartReplay(int level);
+  /// Ends a replay: the index is the saved level's again. Nothing when no replay runs.
+  void EndReplay();
+  bool IsReplay() const { return _replayLevel > 0; }
+  /// The level number now played: the replayed level during a replay, else the saved level.
+  int PlayingLevel() const;
   /// Destroys the current instance and instantiates the template at `currentIndex` under this
   /// object.
   void PrepareNewLevel();
@@ -32,4 +45,11 @@ class LevelControllerSimple : public engine::Component {
 
  protected:
   void Start() override;
+
+ private:
+  /// Template index of level number `level` (its signed remainder by the list's size).
+  int IndexOf(int level) const;
+
+  /// The level being replayed, 0 when none.
+  int _replayLevel = 0;
 };

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "game/Game/GameManager.h"
+#include "game/Game/GameplayController.h"
+#include "game/Game/LevelControllerSimple.h"
 #include "game/Game/LevelSaveData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -26,6 +28,12 @@ void LevelTextSetter::OnDestroy() {
 }
 
 void LevelTextSetter::OnGameStateChanged(GameState, GameState) {
-  if (engine::Text* label = text.Get())
-    label->text = "LEVEL " + std::to_string(Save::LevelSaveData::GetLevel());
+  engine::Text* label = text.Get();
+  if (!label) return;
+  // A replay shows the level replayed; otherwise (and once a won replay has ended) the saved level.
+  const GameManager* manager = GameManager::Instance();
+  const GameplayController* gameplay = manager ? manager->gameplayController.Get() : nullptr;
+  const LevelControllerSimple* levels = gameplay ? gameplay->levelController.Get() : nullptr;
+  const int level = levels ? levels->PlayingLevel() : Save::LevelSaveData::GetLevel();
+  label->text = "LEVEL " + std::to_string(level);
 }

@@ -37,6 +37,8 @@ class CurrencyController : public engine::Component {
   /// adds 1 to the amount when it lands, 0.06 s after the one before with the default timing.
   /// Nothing happens for a count of 0 or less.
   void AddMoney3D(const engine::Vec3& worldPosition, int count);
+  /// The amount shown: the coins that have landed.
+  int Amount() const { return _currencyAmount; }
 
   template <class V>
   void Reflect(V& v) {

@@ -1,6 +1,9 @@
 #include "game/UI/Panels/FinishSuccessPanel.h"
 
+#include <string>
+
 #include "game/Game/GameManager.h"
+#include "game/Game/GameplayController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/data/ComponentFormats.h"
@@ -22,6 +25,25 @@ void FinishSuccessPanel::OnShowPanel() {
   if (engine::ParticleSystem* confetti = confettiLeft.Get()) confetti->Play();
   if (engine::ParticleSystem* confetti = confettiRight.Get()) confetti->Play();
   if (engine::Animator* animator = emoji.Get()) animator->Play("Emoji", 0, 0.0f);
+  ShowResult();
+}
+
+void FinishSuccessPanel::ShowResult() {
+  const GameManager* manager = GameManager::Instance();
+  const GameplayController* gameplay = manager ? manager->gameplayController.Get() : nullptr;
+  if (!gameplay) return;
+  const GameplayController::LevelResult& result = gameplay->lastResult();
+  if (engine::Text* label = carsText.Get())
+    label->text = std::to_string(result.carsCharged) + "/" + std::to_string(result.carsTotal) + " CARS CHARGED";
+  for (size_t i = 0; i < stars.size(); ++i) {
+    StarIcon* star = stars[i].Get();
+    if (!star) continue;
+    if (static_cast<int>(i) < result.stars) {
+      star->Pop(firstStarDelay + starInterval * static_cast<float>(i));
+    } else {
+      star->Show(false);
+    }
+  }
 }
 
 void FinishSuccessPanel::Pass() {

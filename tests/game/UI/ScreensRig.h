@@ -28,6 +28,7 @@
 #include "game/UI/Panels/LoadingPanel.h"
 #include "game/UI/Panels/MenuPanel.h"
 #include "game/UI/Panels/NoConnectionPanel.h"
+#include "game/UI/Panels/PausePanel.h"
 #include "game/UI/Panels/SettingsPanel.h"
 #include "game/UI/UIManager.h"
 #include "game/Utilities/ObjectPool.h"
@@ -71,6 +72,11 @@ inline const Vec2 kSettings{480.0f, 900.0f};
 inline const Vec2 kPrivacy{270.0f, 600.0f};
 inline const Vec2 kBack{270.0f, 360.0f};
 inline const Vec2 kPass{270.0f, 150.0f};  // both result screens and the retry button
+inline const Vec2 kFailRestart{270.0f, 300.0f};
+inline const Vec2 kPause{60.0f, 900.0f};  // on the gameplay screen
+inline const Vec2 kResume{270.0f, 600.0f};  // the pause card
+inline const Vec2 kPauseRestart{270.0f, 480.0f};
+inline const Vec2 kPauseMenu{270.0f, 360.0f};
 
 /// Anchors, pivot, anchored position and size of a UI rectangle.
 struct RectLayout {
@@ -129,6 +135,7 @@ struct ScreensRig {
   UI::Panels::FinishSuccessPanel* success = nullptr;
   UI::Panels::FinishFailPanel* fail = nullptr;
   UI::Panels::NoConnectionPanel* noConnection = nullptr;
+  UI::Panels::PausePanel* pause = nullptr;
   UI::Panels::FadePanel* curtain = nullptr;
   UI::CurrencyPanel* currency = nullptr;
   UI::CurrencyController* counter = nullptr;
@@ -255,6 +262,7 @@ struct ScreensRig {
     menu->settingsPanel = settings;
 
     gameplayPanel = MakePanel<UI::Panels::GameplayPanel>("GameplayPanel", c);
+    gameplayPanel->pauseButton = MakeButton("Pause", gameplayPanel->transform(), kPause, {80.0f, 80.0f});
 
     success = MakePanel<UI::Panels::FinishSuccessPanel>("FinishSuccessPanel", c);
     success->passButton = MakeButton("Pass", success->transform(), kPass, {300.0f, 120.0f});
@@ -283,9 +291,15 @@ struct ScreensRig {
 
     fail = MakePanel<UI::Panels::FinishFailPanel>("FinishFailPanel", c);
     fail->passButton = MakeButton("Pass", fail->transform(), kPass, {300.0f, 120.0f});
+    fail->restartButton = MakeButton("Restart", fail->transform(), kFailRestart, {300.0f, 120.0f});
     noConnection = MakePanel<UI::Panels::NoConnectionPanel>("NoConnectionPanel", c);
     noConnection->retryConnectionButton =
         MakeButton("Retry", noConnection->transform(), kPass, {300.0f, 120.0f});
+    // Above the state panels, as the main scene draws it.
+    pause = MakePanel<UI::Panels::PausePanel>("PausePanel", c);
+    pause->resumeButton = MakeButton("Resume", pause->transform(), kResume, {300.0f, 100.0f});
+    pause->restartButton = MakeButton("PauseRestart", pause->transform(), kPauseRestart, {300.0f, 100.0f});
+    pause->menuButton = MakeButton("PauseMenu", pause->transform(), kPauseMenu, {300.0f, 100.0f});
 
     BuildCurrency(c, options);
     BuildCurtain(root.transform(), options);
@@ -301,6 +315,7 @@ struct ScreensRig {
     router->fadePanel = curtain;
     router->currencyPanel = currency;
     router->noConnectionPanel = noConnection;
+    router->pausePanel = pause;
     root.SetActive(true);
   }
 
