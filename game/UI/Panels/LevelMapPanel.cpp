@@ -52,6 +52,7 @@ void LevelMapPanel::Awake() {
 void LevelMapPanel::OnShowPanel() {
   UIPanel::OnShowPanel();
   _reached = std::max(Save::LevelSaveData::GetLevel(), 1);
+  _refreshed = false;  // the stars may have changed since the last showing
   _dragging = false;
   _dragged = false;
   // The level reached stands in the last row, with the levels won before it above.
@@ -60,7 +61,9 @@ void LevelMapPanel::OnShowPanel() {
 
 void LevelMapPanel::ScrollTo(int level) {
   const int last = std::max(_reached - visibleRows + 1, 1);
-  _first = std::clamp(level, 1, last);
+  const int first = std::clamp(level, 1, last);
+  if (first == _first && _refreshed) return;
+  _first = first;
   Refresh();
 }
 
@@ -71,8 +74,13 @@ void LevelMapPanel::Refresh() {
     const int level = _first + static_cast<int>(i);
     const bool shown = level <= _reached;
     row->gameObject().SetActive(shown);
-    if (shown) row->Show(level, Save::LevelStars::GetBest(level), level == _reached);
+    if (!shown) continue;
+    row->Show(level, Save::LevelStars::GetBest(level), level == _reached);
+    // Named after the level it plays, so a script (or a tester) can find the button.
+    if (engine::Button* button = row->playButton.Get())
+      button->gameObject().name = "LevelMapPlay " + std::to_string(level);
   }
+  _refreshed = true;
 }
 
 bool LevelMapPanel::ListPoint(const engine::Vec2& screen, engine::Vec2& local) const {

@@ -29,7 +29,8 @@ class LevelMapPanel : public UIPanel {
 
   /// The level the top row shows.
   int firstLevel() const { return _first; }
-  /// Scrolls so that the top row shows `level` (kept within the levels reached).
+  /// Scrolls so that the top row shows `level` (kept within the levels reached). Each row's play
+  /// button is named "LevelMapPlay n" after the level n it plays.
   void ScrollTo(int level);
 
   template <class V>
@@ -58,6 +59,7 @@ class LevelMapPanel : public UIPanel {
   std::vector<engine::Ref<LevelMapRow>> _rows;
   int _first = 1;
   int _reached = 1;
+  bool _refreshed = false;
   bool _dragging = false;
   /// The finger moved far enough to be a scroll: the click its release makes is not a press.
   bool _dragged = false;
