@@ -43,6 +43,7 @@ void StarIcon::OnDestroy() {
 }
 
 void StarIcon::Build() {
+  if (_points[0]) return;
   const engine::RectTransform* own = GetComponent<engine::RectTransform>();
   const engine::Vec2 size = own ? own->sizeDelta() : engine::Vec2(100.0f);
   const float radius = 0.5f * std::min(std::abs(size.x), std::abs(size.y));
@@ -52,15 +53,14 @@ void StarIcon::Build() {
     // Point i looks up, then every 72 degrees round.
     const float degrees = 72.0f * static_cast<float>(i);
     const float radians = degrees * 3.14159265f / 180.0f;
+    // The point turns and squashes the square inside it: a square turned 45 degrees, then
+    // stretched along the point, is the diamond.
     engine::GameObject& point = world.CreateGameObject("StarPoint", &transform());
     engine::RectTransform& pointRect = CentredRect(point, engine::Vec2(0.0f));
     pointRect.SetAnchoredPosition(engine::Vec2(-std::sin(radians), std::cos(radians)) * (kCentre * radius));
     point.transform().SetLocalRotation(engine::Math::AngleAxis(degrees, engine::Math::Forward));
-    engine::GameObject& squash = world.CreateGameObject("StarPointShape", &point.transform());
-    CentredRect(squash, engine::Vec2(0.0f));
-    squash.transform().SetLocalScale(
-        engine::Vec3(kWidth * radius / diagonal, kLength * radius / diagonal, 1.0f));
-    engine::GameObject& diamond = world.CreateGameObject("StarPointFill", &squash.transform());
+    point.transform().SetLocalScale(engine::Vec3(kWidth * radius / diagonal, kLength * radius / diagonal, 1.0f));
+    engine::GameObject& diamond = world.CreateGameObject("StarPointFill", &point.transform());
     CentredRect(diamond, engine::Vec2(kSquare));
     diamond.transform().SetLocalRotation(engine::Math::AngleAxis(45.0f, engine::Math::Forward));
     engine::Image& image = diamond.AddComponent<engine::Image>();
@@ -77,7 +77,17 @@ void StarIcon::Paint() {
 
 void StarIcon::SetLit(bool value) {
   lit = value;
+  Build();
   Paint();
+}
+
+void StarIcon::Clear() {
+  _pop.Kill();
+  for (engine::Ref<engine::Image>& point : _points) {
+    // The diamond's parent is the point: the whole point goes.
+    if (engine::Image* image = point.Get()) engine::Destroy(image->transform().parent()->gameObject());
+    point.Reset();
+  }
 }
 
 void StarIcon::Show(bool value) {

@@ -2,7 +2,9 @@
 // A five-pointed star on the UI, lit (earned) or not. The renderer has no star picture, so the
 // star is drawn as five diamonds, one per point: each runs from the point's tip through the star's
 // centre to the inner corner opposite, so together they cover exactly the star's outline. The
-// diamonds are child objects made when the component is created, sized to the star's rectangle.
+// diamonds are child objects made when the component is created (or when a cleared star is shown
+// again), sized to the star's rectangle. Every laid-out object costs a little each frame, so a
+// screen that is off can Clear its stars.
 
 #include <array>
 
@@ -29,6 +31,8 @@ class StarIcon : public engine::Component {
   void Pop(float delay);
   /// Stops a pending pop and shows the star at its size, lit as given.
   void Show(bool value);
+  /// Removes the diamonds (at the end of the frame) until the star is shown again.
+  void Clear();
 
   template <class V>
   void Reflect(V& v) {

@@ -399,6 +399,15 @@ LevelRun Autoplayer::Play(int level) {
   if (InState(GameState::FinishSuccess) && !run.won && run.why.empty())
     run.why = "won, but only " + std::to_string(run.charged) + " of " + std::to_string(_model.cars.size()) +
               " cars were charged";
+  if (InState(GameState::FinishSuccess)) {
+    const GameplayController* gameplay = manager->gameplayController.Get();
+    run.stars = gameplay ? gameplay->lastResult().stars : 0;
+    // Every car charged is what three stars stand for; anything less means the score is wrong.
+    if (run.won && run.stars != 3) {
+      run.won = false;
+      run.why = "every car was charged, but the level gave " + std::to_string(run.stars) + " stars";
+    }
+  }
   run.frames = _frames - start;
   run.updateSeconds = _updateSeconds - update0;
   run.allocations = _allocations;
@@ -433,6 +442,7 @@ int Autoplay(const AutoplayOptions& options, std::ostream& out) {
       const int last = options.last > 0 ? options.last : bot.LevelCount();
       int won = 0;
       int played = 0;
+      int threeStars = 0;
       double gameSeconds = 0.0;
       const Clock::time_point wall0 = Clock::now();
       for (int round = 0; round < options.repeat; ++round) {
@@ -443,14 +453,16 @@ int Autoplay(const AutoplayOptions& options, std::ostream& out) {
           gameSeconds += seconds;
           out << "level " << level << " \"" << run.name << "\": " << (run.won ? "won" : "NOT WON") << " in "
               << seconds << " s of game time (" << run.frames << " frames, " << run.charged
-              << " cars charged)";
+              << " cars charged, " << run.stars << (run.stars == 1 ? " star)" : " stars)");
           if (!run.won) out << ": " << run.why;
           out << "\n";
           if (run.won) ++won;
+          if (run.stars == 3) ++threeStars;
         }
       }
       const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
-      out << "autoplay: won " << won << " of " << played << " levels, " << gameSeconds
+      out << "autoplay: won " << won << " of " << played << " levels (" << threeStars << " with three stars), "
+          << gameSeconds
           << " s of game time in " << wall << " s of wall time\n";
       status = won == played && played > 0 ? 0 : 1;
     }

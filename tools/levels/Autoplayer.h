@@ -44,9 +44,11 @@ struct AutoplayOptions {
 struct LevelRun {
   int level = 0;  ///< 1-based
   std::string name;
-  /// Won with every car charged by the bot.
+  /// Won with every car charged by the bot, and given three stars for it.
   bool won = false;
   int charged = 0;
+  /// Stars the win earned (0 when not won).
+  int stars = 0;
   int frames = 0;  ///< from the start of gameplay to the success (or failure) screen
   double wallSeconds = 0.0;
   double updateSeconds = 0.0;  ///< wall time spent inside those frames

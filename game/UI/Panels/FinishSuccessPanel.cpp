@@ -28,7 +28,15 @@ void FinishSuccessPanel::OnShowPanel() {
   ShowResult();
 }
 
+void FinishSuccessPanel::Update() {
+  if (IsShown() || canvasGroup().alpha > 0.0f || _starsCleared) return;
+  for (const engine::Ref<UI::StarIcon>& star : stars)
+    if (UI::StarIcon* s = star.Get()) s->Clear();
+  _starsCleared = true;
+}
+
 void FinishSuccessPanel::ShowResult() {
+  _starsCleared = false;
   const GameManager* manager = GameManager::Instance();
   const GameplayController* gameplay = manager ? manager->gameplayController.Get() : nullptr;
   if (!gameplay) return;

@@ -47,11 +47,15 @@ class FinishSuccessPanel : public UIPanel {
   void Awake() override;
   /// Starts the celebration in the same call as the fade-in, so it plays while the screen fades.
   void OnShowPanel() override;
+  /// Clears the stars once the screen has faded out.
+  void Update() override;
 
  private:
   void Pass();
   /// Fills in the last win's cars and stars.
   void ShowResult();
+
+  bool _starsCleared = false;
 };
 
 }  // namespace UI::Panels

@@ -32,12 +32,14 @@ void LevelMapPanel::Awake() {
   } else {
     engine::Log::Error(name() + ": LevelMapPanel.closeButton is not set");
   }
+  if (!rowTemplate.Get() || !list.Get())
+    engine::Log::Error(name() + ": LevelMapPanel.rowTemplate or LevelMapPanel.list is not set; the map stays empty");
+}
+
+void LevelMapPanel::MakeRows() {
   const LevelMapRow* row = rowTemplate.Get();
   engine::RectTransform* area = list.Get();
-  if (!row || !area) {
-    engine::Log::Error(name() + ": LevelMapPanel.rowTemplate or LevelMapPanel.list is not set; the map stays empty");
-    return;
-  }
+  if (!row || !area || !_rows.empty()) return;
   _rows.reserve(static_cast<size_t>(std::max(visibleRows, 0)));
   for (int i = 0; i < visibleRows; ++i) {
     LevelMapRow& copy = scene().Instantiate(*row, &area->transform(), false);
@@ -49,8 +51,15 @@ void LevelMapPanel::Awake() {
   }
 }
 
+void LevelMapPanel::DropRows() {
+  for (const engine::Ref<LevelMapRow>& row : _rows)
+    if (LevelMapRow* r = row.Get()) engine::Destroy(r->gameObject());
+  _rows.clear();
+}
+
 void LevelMapPanel::OnShowPanel() {
   UIPanel::OnShowPanel();
+  MakeRows();
   _reached = std::max(Save::LevelSaveData::GetLevel(), 1);
   _refreshed = false;  // the stars may have changed since the last showing
   _dragging = false;
@@ -92,7 +101,11 @@ bool LevelMapPanel::ListPoint(const engine::Vec2& screen, engine::Vec2& local) c
 }
 
 void LevelMapPanel::Update() {
-  if (!IsShown()) return;
+  if (!IsShown()) {
+    // Every laid-out object costs each frame: the rows live only while the map is on screen.
+    if (!_rows.empty() && canvasGroup().alpha <= 0.0f) DropRows();
+    return;
+  }
   if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
     Close();
     return;

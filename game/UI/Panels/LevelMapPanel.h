@@ -3,6 +3,8 @@
 // A won level can be replayed; the level reached is played as from the start button. The list
 // shows `visibleRows` rows at a time and scrolls by whole rows as a finger drags it (the rows are
 // reused, so a long list costs no more than a short one). It opens scrolled to the level reached.
+// The rows are made when the map shows and go once it has faded out, so the map costs nothing
+// while it is closed.
 
 #include <vector>
 
@@ -50,6 +52,8 @@ class LevelMapPanel : public UIPanel {
   void Update() override;
 
  private:
+  void MakeRows();
+  void DropRows();
   void Refresh();
   void Play(int level);
   void Close();
