@@ -827,7 +827,7 @@ def level_template(number, lv):
 
     if lv["hand"]:
         children.append(obj("Tutorial Hand Canvas", oid="handCanvas", components={
-            "Canvas": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 20, "receivesPointer": False},
+            "Canvas": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": -1, "receivesPointer": False},
             "RectTransform": {}}, children=[
             obj("Tutorial Hand", components={
                 "RectTransform": {"sizeDelta": [90, 90]},
