@@ -164,7 +164,8 @@ bool GameManager::PlayLevel(int level) {
   if (level == Save::LevelSaveData::GetLevel()) {
     levels->EndReplay();
   } else if (!levels->StartReplay(level)) {
-    engine::Log::Error(name() + ": level " + std::to_string(level) + " cannot be played: the levels reached are 1 to " +
+    engine::Log::Error(name() + ": level " + std::to_string(level) +
+                       " cannot be played: the levels reached are 1 to " +
                        std::to_string(Save::LevelSaveData::GetLevel()));
     return false;
   }

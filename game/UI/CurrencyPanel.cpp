@@ -17,7 +17,8 @@ void CurrencyPanel::Start() {
   if (GameplayController* gameplay = _gameplay.Get()) {
     gameplay->OnCoinsEarned.Subscribe(this, &CurrencyPanel::OnCoinsEarned);
   } else {
-    engine::Log::Error(name() + ": CurrencyPanel found no gameplay controller; coins earned in play will not arrive");
+    engine::Log::Error(name() +
+                       ": CurrencyPanel found no gameplay controller; coins earned in play will not arrive");
   }
 }
 

@@ -59,7 +59,8 @@ void StarIcon::Build() {
     engine::RectTransform& pointRect = CentredRect(point, engine::Vec2(0.0f));
     pointRect.SetAnchoredPosition(engine::Vec2(-std::sin(radians), std::cos(radians)) * (kCentre * radius));
     point.transform().SetLocalRotation(engine::Math::AngleAxis(degrees, engine::Math::Forward));
-    point.transform().SetLocalScale(engine::Vec3(kWidth * radius / diagonal, kLength * radius / diagonal, 1.0f));
+    point.transform().SetLocalScale(
+        engine::Vec3(kWidth * radius / diagonal, kLength * radius / diagonal, 1.0f));
     engine::GameObject& diamond = world.CreateGameObject("StarPointFill", &point.transform());
     CentredRect(diamond, engine::Vec2(kSquare));
     diamond.transform().SetLocalRotation(engine::Math::AngleAxis(45.0f, engine::Math::Forward));
@@ -100,17 +101,18 @@ void StarIcon::Show(bool value) {
 void StarIcon::Pop(float delay) {
   Show(false);
   const engine::Ref<StarIcon> self(this);
-  _pop = engine::Tween::DelayedCall(delay, [self] {
-           StarIcon* star = self.Get();
-           if (!star) return;
-           star->SetLit(true);
-           engine::Transform& t = star->transform();
-           t.SetLocalScale(engine::Vec3(0.4f));
-           engine::Tween::Scale(t, 1.3f, 0.18f).SetEase(engine::Ease::OutQuad).SetLink(*star).OnComplete([self] {
-             if (StarIcon* s = self.Get())
-               engine::Tween::Scale(s->transform(), 1.0f, 0.14f).SetEase(engine::Ease::InOutSine).SetLink(*s);
-           });
-         }).SetLink(*this);
+  _pop =
+      engine::Tween::DelayedCall(delay, [self] {
+        StarIcon* star = self.Get();
+        if (!star) return;
+        star->SetLit(true);
+        engine::Transform& t = star->transform();
+        t.SetLocalScale(engine::Vec3(0.4f));
+        engine::Tween::Scale(t, 1.3f, 0.18f).SetEase(engine::Ease::OutQuad).SetLink(*star).OnComplete([self] {
+          if (StarIcon* s = self.Get())
+            engine::Tween::Scale(s->transform(), 1.0f, 0.14f).SetEase(engine::Ease::InOutSine).SetLink(*s);
+        });
+      }).SetLink(*this);
 }
 
 }  // namespace UI

@@ -61,7 +61,8 @@ void UIManager::Subscribe(GameManager& manager) {
 void UIManager::OnPauseChanged(bool paused) {
   UI::Panels::PausePanel* pause = pausePanel.Get();
   if (!pause) {
-    if (paused) engine::Log::Error(name() + ": UIManager.pausePanel is not set; the game is paused with no card");
+    if (paused)
+      engine::Log::Error(name() + ": UIManager.pausePanel is not set; the game is paused with no card");
     return;
   }
   if (paused) {

@@ -461,9 +461,8 @@ int Autoplay(const AutoplayOptions& options, std::ostream& out) {
         }
       }
       const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
-      out << "autoplay: won " << won << " of " << played << " levels (" << threeStars << " with three stars), "
-          << gameSeconds
-          << " s of game time in " << wall << " s of wall time\n";
+      out << "autoplay: won " << won << " of " << played << " levels (" << threeStars
+          << " with three stars), " << gameSeconds << " s of game time in " << wall << " s of wall time\n";
       status = won == played && played > 0 ? 0 : 1;
     }
   }

@@ -42,7 +42,8 @@ void FinishSuccessPanel::ShowResult() {
   if (!gameplay) return;
   const GameplayController::LevelResult& result = gameplay->lastResult();
   if (engine::Text* label = carsText.Get())
-    label->text = std::to_string(result.carsCharged) + "/" + std::to_string(result.carsTotal) + " CARS CHARGED";
+    label->text =
+        std::to_string(result.carsCharged) + "/" + std::to_string(result.carsTotal) + " CARS CHARGED";
   for (size_t i = 0; i < stars.size(); ++i) {
     StarIcon* star = stars[i].Get();
     if (!star) continue;

@@ -33,7 +33,8 @@ void LevelMapPanel::Awake() {
     engine::Log::Error(name() + ": LevelMapPanel.closeButton is not set");
   }
   if (!rowTemplate.Get() || !list.Get())
-    engine::Log::Error(name() + ": LevelMapPanel.rowTemplate or LevelMapPanel.list is not set; the map stays empty");
+    engine::Log::Error(name() +
+                       ": LevelMapPanel.rowTemplate or LevelMapPanel.list is not set; the map stays empty");
 }
 
 void LevelMapPanel::MakeRows() {
@@ -45,7 +46,8 @@ void LevelMapPanel::MakeRows() {
     LevelMapRow& copy = scene().Instantiate(*row, &area->transform(), false);
     copy.gameObject().name = "LevelMapRow " + std::to_string(i + 1);
     if (auto* rect = copy.GetComponent<engine::RectTransform>())
-      rect->SetAnchoredPosition(rect->anchoredPosition() + engine::Vec2(0.0f, -rowSpacing * static_cast<float>(i)));
+      rect->SetAnchoredPosition(rect->anchoredPosition() +
+                                engine::Vec2(0.0f, -rowSpacing * static_cast<float>(i)));
     copy.OnPlay.Subscribe(this, &LevelMapPanel::Play);
     _rows.emplace_back(&copy);
   }

@@ -26,7 +26,8 @@ void MenuPanel::Awake() {
     engine::Log::Error(name() + ": MenuPanel.settingsButton is not set");
   }
   // The map and the totals came later than the menu: a menu without them still works.
-  if (engine::Button* button = levelMapButton.Get()) button->onClick.Subscribe(this, &MenuPanel::ShowLevelMap);
+  if (engine::Button* button = levelMapButton.Get())
+    button->onClick.Subscribe(this, &MenuPanel::ShowLevelMap);
 }
 
 void MenuPanel::OnShowPanel() {

@@ -135,9 +135,8 @@ TEST_F(PauseTest, AWinReportedDuringThePauseIsHandedOverOnceOnResume) {
   Build({});
   CarController& car = ParkFirstCar();
   std::vector<std::string> changes;
-  manager->OnGameStateChanged.Subscribe([&changes](GameState, GameState to) {
-    changes.push_back(std::string(engine::EnumToString(to)));
-  });
+  manager->OnGameStateChanged.Subscribe(
+      [&changes](GameState, GameState to) { changes.push_back(std::string(engine::EnumToString(to))); });
   PlugInto(car, 6);
   RunUntil([&] { return car.HasLeft(); }, 5.0f);
   ASSERT_FALSE(gameplay->IsActive());  // won: the hand-over is 2 s away

@@ -76,7 +76,7 @@ inline const Vec2 kPrivacy{270.0f, 600.0f};
 inline const Vec2 kBack{270.0f, 360.0f};
 inline const Vec2 kPass{270.0f, 150.0f};  // both result screens and the retry button
 inline const Vec2 kFailRestart{270.0f, 300.0f};
-inline const Vec2 kPause{60.0f, 900.0f};  // on the gameplay screen
+inline const Vec2 kPause{60.0f, 900.0f};    // on the gameplay screen
 inline const Vec2 kResume{270.0f, 600.0f};  // the pause card
 inline const Vec2 kPauseRestart{270.0f, 480.0f};
 inline const Vec2 kPauseMenu{270.0f, 360.0f};
@@ -373,7 +373,8 @@ struct ScreensRig {
     rowComponent.label = &Ui("RowLabel", row.transform(), {}).AddComponent<engine::Text>();
     for (int i = 0; i < 3; ++i)
       rowComponent.stars.push_back(&Ui("RowStar", row.transform(), {}).AddComponent<UI::StarIcon>());
-    engine::GameObject& play = Ui("RowPlay", row.transform(), {Vec2(0.5f), Vec2(0.5f), {kMapPlayX - 270.0f, 0.0f}, {80.0f, 50.0f}});
+    engine::GameObject& play =
+        Ui("RowPlay", row.transform(), {Vec2(0.5f), Vec2(0.5f), {kMapPlayX - 270.0f, 0.0f}, {80.0f, 50.0f}});
     play.AddComponent<engine::Image>();
     rowComponent.playButton = &play.AddComponent<engine::Button>();
     rowComponent.playLabel = &Ui("RowPlayLabel", play.transform(), kFullScreen).AddComponent<engine::Text>();
