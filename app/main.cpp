@@ -10,6 +10,7 @@
 //   chargelot runner [--headless]                  levels built at run time, with the runner
 //   chargelot preview-level ID --out FILE.png
 //   chargelot demo engine|accuracy|minigame [--headless]
+//   chargelot --help | --version
 //
 // Configuration options understood everywhere: --content DIR, --data-dir DIR, --probe-url URL,
 // --privacy-url URL, --network auto|reachable|unreachable.
@@ -32,6 +33,10 @@
 #include "tools/levels/Autoplayer.h"
 #include "tools/levels/LevelChecker.h"
 
+#ifndef CHARGELOT_VERSION
+#define CHARGELOT_VERSION "unknown"
+#endif
+
 namespace {
 
 void PrintUsage() {
@@ -45,14 +50,45 @@ void PrintUsage() {
       "       chargelot runner [--headless]\n"
       "       chargelot preview-level ID --out FILE.png\n"
       "       chargelot demo engine|accuracy|minigame [--headless]\n"
+      "       chargelot --help | --version\n"
+      "\n"
+      "With no command the game opens in a window: the mouse is a finger (press, drag, release),\n"
+      "F11 or Alt+Enter toggles fullscreen, Escape closes the settings, closing the window quits.\n"
+      "\n"
+      "commands:\n"
+      "  screenshot        render offscreen (no display needed) and write the last frame as a PNG\n"
+      "  check-content     load every data file of the content folder (or DIR), list every fault\n"
+      "  check-levels      prove each level (or each FILE) can be won; print its solution\n"
+      "  autoplay          play levels from the menu to the success screen through the pointer\n"
+      "  bench             frame-cost figures: workloads W0..W3, every level, or the renderer\n"
+      "  runner            the levels built at run time from stage parts, with the runner\n"
+      "  preview-level     one runner level record, drawn to a PNG\n"
+      "  demo              small demos of engine and utility pieces\n"
+      "\n"
+      "options:\n"
       "  --headless        no window: the frame loop as fast as the machine allows\n"
       "  --frames N        frames to run (headless default 600; windowed: until closed)\n"
       "  --seed S          seed of the random source (default 1)\n"
       "  --dt SECONDS      fixed frame time headless (default 1/60)\n"
       "  --scenario FILE   play a scripted game (docs/scenario-format.md); exit 0 when it passes\n"
-      "  --content DIR     the content folder (default: the source tree's content/)\n"
+      "  --out FILE.png    where screenshot and preview-level write their picture\n"
+      "  --levels A-B      the levels autoplay plays (default all; one number for one level)\n"
+      "  --repeat N        autoplay plays the whole range N times over\n"
+      "  --content DIR     the content folder (default: share/chargelot/content beside bin/,\n"
+      "                    then content/ beside the executable, then the source tree of a build)\n"
       "  --data-dir DIR    where progress is saved (default: $XDG_DATA_HOME/chargelot)\n"
-      "  --network MODE    auto, reachable or unreachable\n");
+      "  --network MODE    auto: the start button asks the network; reachable or unreachable\n"
+      "                    force the answer (unreachable shows the no-connection screen)\n"
+      "  --probe-url URL   the http(s) address the connectivity check fetches\n"
+      "                    (default https://www.google.com/)\n"
+      "  --privacy-url URL the http(s) page the settings screen's privacy button opens\n"
+      "                    (default https://chargelot.example.com/privacy)\n"
+      "  --help, -h        this text\n"
+      "  --version         the version\n"
+      "\n"
+      "environment: CHARGELOT_CONTENT_DIR, CHARGELOT_DATA_DIR, CHARGELOT_NETWORK, CHARGELOT_PROBE_URL,\n"
+      "CHARGELOT_PRIVACY_URL set the options of the same name; the command line wins.\n"
+      "exit status: 0 when the run, check or scenario passed; 1 when it failed; 2 for a bad command line.\n");
 }
 
 bool ParseNumber(const std::string& text, double& out) {
@@ -122,6 +158,9 @@ int Run(const std::vector<std::string>& args) {
       autoplay.repeat = static_cast<int>(value);
     } else if (arg == "--help" || arg == "-h") {
       PrintUsage();
+      return 0;
+    } else if (arg == "--version") {
+      std::printf("chargelot %s\n", CHARGELOT_VERSION);
       return 0;
     } else if (!arg.empty() && arg[0] == '-') {
       std::fprintf(stderr, "chargelot: unknown option %s\n", arg.c_str());

@@ -114,6 +114,15 @@ class CarController : public engine::Component {
     v("cutOffStart", cutOffStart);
     v("chargeDisplay", chargeDisplay);
   }
+  /// Run-time state for tools that watch a game (scenario field steps); never loaded or saved.
+  template <class V>
+  void ReflectState(V& v) {
+    v("timeElapsed", timeElapsed);
+    bool charging = _chargeRoutine.IsRunning();
+    v("charging", charging);
+    v("hasLeft", _hasLeft);
+    v("isBurned", _isBurned);
+  }
 
  protected:
   void Awake() override;

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/platform/sdl/WindowIcon.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlShaderSources.h"
@@ -110,6 +111,11 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
     return false;
   }
   SDL_GL_MakeCurrent(_window, _context);
+  if (!options.iconPath.empty()) {
+    std::string iconError;
+    _hasIcon = WindowIcon::Apply(_window, options.iconPath, iconError);
+    if (!_hasIcon) Log::Warning("window: no icon: " + iconError);
+  }
   const char* missing = nullptr;
   if (!gl::LoadGlApi(&SDL_GL_GetProcAddress, &missing)) {
     error = std::string("the GL context lacks ") + (missing ? missing : "a function");
@@ -148,6 +154,7 @@ void SdlWindow::Close() {
   _videoInitialised = false;
   _paused = false;
   _quit = false;
+  _hasIcon = false;
   _fingers = {};
 }
 
