@@ -124,6 +124,8 @@ class StatePrinter {
     if (!m || m->CurrentGameState() == _last) return;
     _last = m->CurrentGameState();
     std::printf("[game] frame %d: state %s\n", _frames, std::string(engine::EnumToString(_last)).c_str());
+    // Whoever reads the output through a pipe sees each change as it happens.
+    std::fflush(stdout);
   }
   void Count() { ++_frames; }
 
@@ -145,6 +147,7 @@ bool PlayScenario(engine::Scene& scene, const std::string& path, float frameSeco
   tools::ScenarioOptions options;
   options.frameSeconds = frameSeconds;
   const bool passed = tools::RunScenario(scene, scenario, options, std::cout);
+  std::cout.flush();  // the result is out before any frame that follows
   quit = scenario.quits;
   return passed;
 }
@@ -187,7 +190,7 @@ int RunScene(engine::Scene& scene, const RunOptions& run, const std::function<bo
   }
   if (run.headless) {
     if (prepare && !prepare()) return 1;
-    if (run.scenario.empty()) engine::RunHeadless(scene, run.loop);
+    if (run.scenario.empty() || (run.framesAfterScenario && !(quit && *quit))) engine::RunHeadless(scene, run.loop);
     return 0;
   }
   if (engine::RunWindowed(scene, WindowFor(run), beforeFrame) < 0) {
@@ -200,6 +203,16 @@ int RunScene(engine::Scene& scene, const RunOptions& run, const std::function<bo
 }  // namespace
 
 int RunGame(const RunOptions& run) {
+  // One running copy per data folder: a second one would play from nothing and its coins would
+  // overwrite the first one's, so it is refused before anything is shown.
+  if (const engine::KeyValueStore& store = engine::KeyValueStore::Default(); store.InUseElsewhere()) {
+    const std::string message = "Charge Lot is already running with the saved data in " +
+                                std::filesystem::path(store.RequestedPath()).parent_path().string() +
+                                ". Close that copy first, or start this one with --data-dir and another folder.";
+    std::cerr << "chargelot: " << message << "\n";
+    if (!run.headless && run.screenshot.empty()) engine::ShowErrorMessage("Charge Lot", message);
+    return kExitInUse;
+  }
   engine::Random::InitState(run.loop.seed);
   engine::Scene scene;
   if (!LoadGame(scene, std::cerr)) return 1;

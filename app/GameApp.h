@@ -42,12 +42,18 @@ struct RunOptions {
   engine::FrameLoopOptions loop;
   /// A scenario to play (docs/scenario-format.md); empty for none.
   std::string scenario;
+  /// Headless with a scenario: after it passes, run loop.frames more frames (--frames given).
+  bool framesAfterScenario = false;
   /// Render offscreen and write the last frame here instead of opening a window.
   std::string screenshot;
 };
 
+/// Exit status of a copy of the game refused because another one runs on the same data folder.
+inline constexpr int kExitInUse = 3;
+
 /// The game from its main scene: in a window, headless, or as a screenshot. A scenario is played
-/// first when given (with a window, before it shows). Returns the process exit status.
+/// first when given (with a window, before it shows). Returns the process exit status;
+/// kExitInUse, with a message, when another running copy holds the data folder.
 int RunGame(const RunOptions& run);
 /// Levels built at run time from stage parts, with the runner character (N and P step levels).
 int RunRunner(const RunOptions& run);

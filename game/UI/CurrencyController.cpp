@@ -1,5 +1,6 @@
 #include "game/UI/CurrencyController.h"
 
+#include <limits>
 #include <string>
 
 #include "game/Game/CameraController.h"
@@ -29,6 +30,20 @@ engine::Camera* FindWorldCamera() {
   engine::CameraBrain* brain = cameras ? cameras->brain.Get() : nullptr;
   return brain ? brain->GetComponent<engine::Camera>() : nullptr;
 }
+
+// `amount` + `coins`, held at the largest int rather than wrapping round to a negative amount
+// (logged once).
+int AddCoins(int amount, int coins) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  if (coins <= 0 || amount <= kMost - coins) return amount + coins;
+  static bool reported = false;
+  if (!reported)
+    engine::Log::Warning(engine::Format("The coin amount is at its highest, {0}; more coins are not counted",
+                                        {engine::ToString(kMost)}));
+  reported = true;
+  return kMost;
+}
+
 }  // namespace
 
 namespace UI {
@@ -70,7 +85,7 @@ void CurrencyController::Store() {
   // Before its first frame it never read the store: writing would wipe the amount.
   if (!_loaded) return;
   // Coins still in flight were awarded, so they are kept.
-  engine::KeyValueStore::Default().SetInt(moneyKey, _currencyAmount + _coinsInFlight);
+  engine::KeyValueStore::Default().SetInt(moneyKey, AddCoins(_currencyAmount, _coinsInFlight));
 }
 
 void CurrencyController::UpdateMoneyText() {
@@ -98,7 +113,7 @@ void CurrencyController::AddMoney3D(const engine::Vec3& worldPosition, int count
   if (!pool) {
     // Nothing can fly, but the award still counts.
     engine::Log::Error(name() + ": CurrencyController.moneyPool is not set; coins added without flights");
-    _currencyAmount += count;
+    _currencyAmount = AddCoins(_currencyAmount, count);
     UpdateMoneyText();
     return;
   }
@@ -110,7 +125,7 @@ void CurrencyController::AddMoney3D(const engine::Vec3& worldPosition, int count
     if (!money) {
       engine::Log::Error(name() + ": the coin template carries no Money3D; coin added without a flight");
       if (coin) pool->SendToPool(*coin, false);
-      _currencyAmount += 1;
+      _currencyAmount = AddCoins(_currencyAmount, 1);
       UpdateMoneyText();
       continue;
     }
@@ -128,7 +143,7 @@ void CurrencyController::AddMoney3D(const engine::Vec3& worldPosition, int count
 
 void CurrencyController::Land(engine::GameObject* coin) {
   if (_coinsInFlight > 0) --_coinsInFlight;
-  _currencyAmount += 1;
+  _currencyAmount = AddCoins(_currencyAmount, 1);
   UpdateMoneyText();
   if (ObjectPool* pool = moneyPool.Get(); pool && coin) pool->SendToPool(*coin, false);
   if (engine::ParticleSystem* particle = moneyFinishedParticle.Get()) particle->Play();

@@ -52,6 +52,8 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
   // Fingers are handled as touches; the mouse events SDL makes from them are dropped below, and
   // mouse events never become touches.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // SIGINT and SIGTERM belong to engine::OrderlyExit (which also takes SIGHUP), not to SDL.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   const int init = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (options.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   if (init != 0) {
