@@ -40,7 +40,8 @@ int LevelStars::Record(int level, int stars) {
 
 int LevelStars::Total(int upToLevel) {
   int total = 0;
-  for (int level = 1; level <= upToLevel; ++level) total += GetBest(level);
+  const int last = std::min(upToLevel, CountedLevels);
+  for (int level = 1; level <= last; ++level) total += GetBest(level);
   return total;
 }
 

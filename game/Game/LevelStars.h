@@ -24,7 +24,10 @@ class LevelStars {
   /// Stores `stars` (clamped to 1..3) as `level`'s best unless the stored best is higher; returns
   /// the best now stored.
   static int Record(int level, int stars);
-  /// The sum of the bests of levels 1 to `upToLevel`.
+  /// Levels the total looks at, at most: a save far beyond them (a damaged one, say) would make
+  /// the menu read millions of keys.
+  static constexpr int CountedLevels = 10000;
+  /// The sum of the bests of levels 1 to `upToLevel` (at most CountedLevels of them).
   static int Total(int upToLevel);
 };
 

@@ -3,6 +3,7 @@
 // reached.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,9 @@ TEST(LevelStarsTest, TheBestIsNeverLoweredAndABadStoredValueReadsAsNone) {
   Save::LevelStars::Record(1, 1);
   EXPECT_EQ(Save::LevelStars::Total(4), 7);
   EXPECT_EQ(Save::LevelStars::Total(3), 4);
+  // A damaged save at the highest level is counted over the first levels only, not for ever.
+  EXPECT_EQ(Save::LevelStars::Total(std::numeric_limits<int>::max()), 7);
+  EXPECT_EQ(Save::LevelStars::Total(-5), 0);
 
   engine::KeyValueStore::Default().SetInt("Stars.2", 42);
   engine::Log::Capture log;
