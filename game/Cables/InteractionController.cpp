@@ -1,10 +1,14 @@
 #include "game/Cables/InteractionController.h"
 
+#include <algorithm>
+
 #include "game/Cables/InputHandler.h"
 #include "game/Game/GameManager.h"
+#include "game/Game/GameSounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -17,6 +21,8 @@ namespace {
 
 constexpr float kPickDistance = 100.0f;     // world units
 constexpr float kGroundDistance = 1000.0f;  // world units
+constexpr float kDragFullSpeed = 8.0f;      // world units per second at which the rustle is loudest
+constexpr float kDragFollow = 12.0f;        // per second: how fast its volume follows the speed
 }  // namespace
 
 void InteractionController::Start() {
@@ -32,6 +38,7 @@ void InteractionController::Update() {
       if (CableEndPoint* plug = cableEndPoint.Get()) plug->ReleaseCable();
       _hasObject = false;
     }
+    _dragSound.Stop();
     return;
   }
   if (InputHandler::GetMouseButtonDown()) {
@@ -45,6 +52,11 @@ void InteractionController::Update() {
     }
     _hasObject = false;
   }
+  if (!_hasObject) _dragSound.Stop();
+}
+
+void InteractionController::OnDestroy() {
+  _dragSound.Stop();
 }
 
 void InteractionController::CheckHit() {
@@ -73,6 +85,10 @@ void InteractionController::CheckHit() {
   plug->onMoveStateChanged.Subscribe(this, &InteractionController::CheckState);
   plug->HoldCable();
   _hasObject = true;
+  GameSounds::Play(GameSounds::Cue::PlugPickUp);
+  _dragSound.Stop();
+  _dragVolume = 0.0f;
+  _dragSound = GameSounds::PlayLoop(GameSounds::Cue::PlugDrag, 1.0f, 0.0f);  // silent until it moves
 }
 
 engine::Vec3 InteractionController::GetGroundPoint() const {
@@ -89,6 +105,12 @@ void InteractionController::MoveObject() {
   const engine::Vec3 g = GetGroundPoint();
   if (engine::Transform* moved = _hitObject.Get())
     moved->SetPosition(moved->position() + (g - _lastPosition));
+  const float dt = engine::Time::UnscaledDeltaTime();
+  if (dt > 0.0f) {
+    const float target = std::min(glm::length(g - _lastPosition) / dt / kDragFullSpeed, 1.0f);
+    _dragVolume += (target - _dragVolume) * std::min(dt * kDragFollow, 1.0f);
+    _dragSound.SetVolume(_dragVolume);
+  }
   _lastPosition = g;
 }
 
