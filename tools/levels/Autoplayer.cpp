@@ -191,13 +191,13 @@ int Autoplayer::BoxOfOutput(const CableEndPoint* plug) const {
   return -1;
 }
 
-AttachPoint* Autoplayer::SocketOf(const Seating& s, CarController& car) const {
+AttachPoint* Autoplayer::SocketOf(const Game::Seating& s, CarController& car) const {
   return s.box < 0 ? car.attachPoint.Get() : _model.boxes[static_cast<size_t>(s.box)].inputs[s.input];
 }
 
 // A box input already holding the plug the plan wants keeps it, as long as what feeds that plug
 // is kept too: a box reads its inputs only when they go in and when it switches on.
-bool Autoplayer::SeatingKept(const Seating& s, const std::vector<Seating>& wanted) const {
+bool Autoplayer::SeatingKept(const Game::Seating& s, const std::vector<Game::Seating>& wanted) const {
   if (s.box < 0) return false;
   const AttachPoint* socket = _model.boxes[static_cast<size_t>(s.box)].inputs[s.input];
   if (!socket || socket->cableEndPoint.Get() != s.plug) return false;
@@ -205,8 +205,8 @@ bool Autoplayer::SeatingKept(const Seating& s, const std::vector<Seating>& wante
   if (feeder < 0) return true;
   for (int k = 0; k < 2; ++k) {
     const AttachPoint* input = _model.boxes[static_cast<size_t>(feeder)].inputs[k];
-    const Seating* into = nullptr;
-    for (const Seating& w : wanted)
+    const Game::Seating* into = nullptr;
+    for (const Game::Seating& w : wanted)
       if (w.box == feeder && w.input == k) into = &w;
     if (!into ? input->cableEndPoint.Get() != nullptr : !SeatingKept(*into, wanted)) return false;
   }
@@ -281,11 +281,11 @@ bool Autoplayer::Carry(CableEndPoint& plug, AttachPoint& socket, std::string& wh
   return WaitUntil(1.0f, [&] { return plug.canMove; });
 }
 
-bool Autoplayer::Serve(CarController& car, const CarPlan& plan, std::string& why) {
+bool Autoplayer::Serve(CarController& car, const Game::CarPlan& plan, std::string& why) {
   // Pull out every box input the plan does not keep, then seat the rest bottom-up.
   std::vector<bool> kept(plan.steps.size(), false);
   for (size_t i = 0; i < plan.steps.size(); ++i) kept[i] = SeatingKept(plan.steps[i], plan.steps);
-  for (const ModelBox& box : _model.boxes) {
+  for (const Game::ModelBox& box : _model.boxes) {
     for (int k = 0; k < 2; ++k) {
       CableEndPoint* in = box.inputs[k] ? box.inputs[k]->cableEndPoint.Get() : nullptr;
       if (!in) continue;
@@ -298,7 +298,7 @@ bool Autoplayer::Serve(CarController& car, const CarPlan& plan, std::string& why
   std::map<int, int> lastSeatFrame;  // box -> frame its last input went in
   for (size_t i = 0; i < plan.steps.size(); ++i) {
     if (kept[i]) continue;
-    const Seating& s = plan.steps[i];
+    const Game::Seating& s = plan.steps[i];
     const int feeder = BoxOfOutput(s.plug);
     if (feeder >= 0 && lastSeatFrame.count(feeder)) {
       // The box switches on 0.6 s after its last input; carry its output only then.
@@ -315,7 +315,7 @@ bool Autoplayer::Serve(CarController& car, const CarPlan& plan, std::string& why
     if (s.box >= 0) lastSeatFrame[s.box] = _frames;
   }
   // The car charges for 4 s, hands the plug back and drives off.
-  if (!WaitUntil(LevelModel::kChargeSeconds + 2.0f, [&] { return car.HasLeft(); })) {
+  if (!WaitUntil(Game::LevelModel::kChargeSeconds + 2.0f, [&] { return car.HasLeft(); })) {
     why = _failed ? "the level was lost" : "the car did not charge";
     return false;
   }
@@ -346,13 +346,13 @@ LevelRun Autoplayer::Play(int level) {
     return run;
   }
   run.name = root->name;
-  _model = LevelModel::Build(*root, manager, _interaction.Get());
-  LevelSolver solver(_model);
-  std::vector<CarPlan> plans;
+  _model = Game::LevelModel::Build(*root, manager, _interaction.Get());
+  Game::LevelSolver solver(_model);
+  std::vector<Game::CarPlan> plans;
   std::vector<std::string> problems;
   solver.Solve(plans, problems);
-  std::map<int, const CarPlan*> byVolt;
-  for (const CarPlan& p : plans)
+  std::map<int, const Game::CarPlan*> byVolt;
+  for (const Game::CarPlan& p : plans)
     if (p.found) byVolt[p.volt] = &p;
 
   const int start = _frames;

@@ -19,7 +19,7 @@
 #include "game/Game/GameState.h"
 #include "engine/core/Scene.h"
 #include "engine/services/KeyValueStore.h"
-#include "tools/levels/LevelSolver.h"
+#include "game/Levels/LevelSolver.h"
 
 namespace tools {
 
@@ -89,17 +89,17 @@ class Autoplayer {
   void Frame();
   bool WaitFrames(float seconds);
   bool WaitUntil(float seconds, const std::function<bool()>& done);
-  bool Serve(class CarController& car, const CarPlan& plan, std::string& why);
+  bool Serve(class CarController& car, const Game::CarPlan& plan, std::string& why);
   bool Carry(CableEndPoint& plug, AttachPoint& socket, std::string& why);
   bool PullOut(CableEndPoint& plug, std::string& why);
-  bool SeatingKept(const Seating& s, const std::vector<Seating>& wanted) const;
-  AttachPoint* SocketOf(const Seating& s, class CarController& car) const;
+  bool SeatingKept(const Game::Seating& s, const std::vector<Game::Seating>& wanted) const;
+  AttachPoint* SocketOf(const Game::Seating& s, class CarController& car) const;
   int BoxOfOutput(const CableEndPoint* plug) const;
   bool ScreenOf(const engine::Vec3& world, engine::Vec2& out) const;
 
   AutoplayOptions _options;
   std::ostream& _out;
-  LevelModel _model;
+  Game::LevelModel _model;
   /// The store in place before the bot's in-memory one; put back by the destructor.
   std::unique_ptr<engine::KeyValueStore> _savedStore;
   std::unique_ptr<engine::Scene> _game;

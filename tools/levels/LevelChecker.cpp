@@ -11,8 +11,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
-#include "tools/levels/LevelModel.h"
-#include "tools/levels/LevelSolver.h"
+#include "game/Levels/LevelModel.h"
+#include "game/Levels/LevelSolver.h"
 
 namespace tools {
 namespace {
@@ -111,10 +111,10 @@ int CheckLevels(const std::vector<std::string>& requested, std::ostream& out) {
       continue;
     }
     const engine::GameObject& root = *loaded.roots[0];
-    LevelModel model = LevelModel::Build(root, manager, interaction);
+    Game::LevelModel model = Game::LevelModel::Build(root, manager, interaction);
     CheckGround(scene, root, gameCamera, interaction, model.faults);
-    LevelSolver solver(model);
-    std::vector<CarPlan> plans;
+    Game::LevelSolver solver(model);
+    std::vector<Game::CarPlan> plans;
     std::vector<std::string> problems;
     const bool winnable = solver.Solve(plans, problems);
     const bool clean = model.faults.empty() && winnable;
@@ -124,7 +124,7 @@ int CheckLevels(const std::vector<std::string>& requested, std::ostream& out) {
     for (const std::string& f : model.faults) out << "  fault: " << f << "\n";
     for (const std::string& p : problems) out << "  not winnable: " << p << "\n";
     for (size_t c = 0; c < plans.size(); ++c)
-      if (plans[c].found) out << "  " << LevelSolver::Describe(static_cast<int>(c) + 1, plans[c]) << "\n";
+      if (plans[c].found) out << "  " << Game::LevelSolver::Describe(static_cast<int>(c) + 1, plans[c]) << "\n";
     if (!clean) ++bad;
   }
   out << "checked " << files.size() << " levels: " << bad << " with faults\n";

@@ -1,11 +1,11 @@
-#include "tools/levels/LevelSolver.h"
+#include "game/Levels/LevelSolver.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
 
-namespace tools {
+namespace Game {
 namespace {
 
 constexpr size_t kMaxRecipes = 200000;
@@ -200,4 +200,4 @@ std::string LevelSolver::Describe(int carNumber, const CarPlan& plan) {
   return line;
 }
 
-}  // namespace tools
+}  // namespace Game

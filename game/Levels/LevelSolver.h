@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/levels/LevelModel.h"
+#include "game/Levels/LevelModel.h"
 
-namespace tools {
+namespace Game {
 
 /// One way of making a voltage: a plug, or a box with one or two inputs made the same way.
 struct Recipe {
@@ -73,4 +73,4 @@ class LevelSolver {
   std::vector<Recipe> _recipes;
 };
 
-}  // namespace tools
+}  // namespace Game
