@@ -5,6 +5,7 @@
 //   chargelot screenshot --frames N [--scenario FILE] --out FILE.png
 //   chargelot check-content [DIR]
 //   chargelot check-levels [FILES...]
+//   chargelot build-levels [--check] < TABLE.json  the authored levels from make_levels.py's table
 //   chargelot autoplay [--levels A-B] [--repeat N]
 //   chargelot bench [W0|W1|W2|W3|levels|render [LEVEL]]
 //   chargelot runner [--headless]                  levels built at run time, with the runner
@@ -29,6 +30,7 @@
 #include "engine/services/Config.h"
 #include "engine/services/HttpClient.h"
 #include "tools/bench/BenchRunner.h"
+#include "tools/content/ContentBuilder.h"
 #include "tools/levels/Autoplayer.h"
 #include "tools/levels/LevelChecker.h"
 
@@ -40,6 +42,7 @@ void PrintUsage() {
       "       chargelot screenshot --frames N [--scenario FILE] --out FILE.png\n"
       "       chargelot check-content [DIR]\n"
       "       chargelot check-levels [FILES...]\n"
+      "       chargelot build-levels [--check] < TABLE.json\n"
       "       chargelot autoplay [--levels A-B] [--repeat N]\n"
       "       chargelot bench [W0|W1|W2|W3|levels|render [LEVEL]]\n"
       "       chargelot runner [--headless]\n"
@@ -68,6 +71,7 @@ int Run(const std::vector<std::string>& args) {
   std::vector<std::string> positional;
   tools::AutoplayOptions autoplay;
   bool framesGiven = false;
+  bool checkOnly = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     double value = 0.0;
@@ -120,6 +124,8 @@ int Run(const std::vector<std::string>& args) {
     } else if (arg == "--repeat") {
       if (!number("--repeat") || value < 1.0) return 2;
       autoplay.repeat = static_cast<int>(value);
+    } else if (arg == "--check") {
+      checkOnly = true;
     } else if (arg == "--help" || arg == "-h") {
       PrintUsage();
       return 0;
@@ -143,6 +149,7 @@ int Run(const std::vector<std::string>& args) {
   }
   if (command != "demo" && !chargelot::ConfigureContent(content, std::cerr)) return 1;
   if (command == "check-levels") return tools::CheckLevels(positional, std::cout);
+  if (command == "build-levels") return tools::BuildLevels(std::cin, checkOnly, std::cout);
   if (command == "autoplay") return tools::Autoplay(autoplay, std::cout);
   if (command == "bench" && !positional.empty() && positional[0] == "render")
     return chargelot::RunRenderBench(positional.size() > 1 ? std::atoi(positional[1].c_str()) : 17, run);
