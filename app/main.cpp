@@ -6,6 +6,7 @@
 //   chargelot check-content [DIR]
 //   chargelot check-levels [FILES...]
 //   chargelot build-levels [--check] < TABLE.json  the authored levels from make_levels.py's table
+//   chargelot generate --seed S --difficulty D --out FILE.json | --days N [--date YYYY-MM-DD]
 //   chargelot autoplay [--levels A-B] [--repeat N]
 //   chargelot bench [W0|W1|W2|W3|levels|render [LEVEL]]
 //   chargelot runner [--headless]                  levels built at run time, with the runner
@@ -33,6 +34,7 @@
 #include "tools/content/ContentBuilder.h"
 #include "tools/levels/Autoplayer.h"
 #include "tools/levels/LevelChecker.h"
+#include "tools/levels/LevelGeneration.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ void PrintUsage() {
       "       chargelot check-content [DIR]\n"
       "       chargelot check-levels [FILES...]\n"
       "       chargelot build-levels [--check] < TABLE.json\n"
+      "       chargelot generate --seed S --difficulty D --out FILE.json | --days N [--date YYYY-MM-DD]\n"
       "       chargelot autoplay [--levels A-B] [--repeat N]\n"
       "       chargelot bench [W0|W1|W2|W3|levels|render [LEVEL]]\n"
       "       chargelot runner [--headless]\n"
@@ -72,6 +75,12 @@ int Run(const std::vector<std::string>& args) {
   tools::AutoplayOptions autoplay;
   bool framesGiven = false;
   bool checkOnly = false;
+  struct {
+    double difficulty = 5.0;
+    int days = 0;
+    std::string date;
+    bool seedGiven = false;
+  } generate;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     double value = 0.0;
@@ -98,9 +107,11 @@ int Run(const std::vector<std::string>& args) {
       run.loop.frames = static_cast<int>(value);
       framesGiven = true;
     } else if (arg == "--seed") {
-      if (!number("--seed")) return 2;
-      run.loop.seed = static_cast<uint64_t>(value);
+      if (!number("--seed") || value < 0.0) return 2;
+      // All 64 bits of a whole-number seed (a double would round the big ones).
+      run.loop.seed = std::strtoull(args[i].c_str(), nullptr, 10);
       autoplay.seed = run.loop.seed;
+      generate.seedGiven = true;
     } else if (arg == "--dt") {
       if (!number("--dt") || value <= 0.0) return 2;
       run.loop.frameSeconds = static_cast<float>(value);
@@ -124,6 +135,20 @@ int Run(const std::vector<std::string>& args) {
     } else if (arg == "--repeat") {
       if (!number("--repeat") || value < 1.0) return 2;
       autoplay.repeat = static_cast<int>(value);
+    } else if (arg == "--difficulty") {
+      if (!number("--difficulty") || value < 1.0 || value > 10.0) {
+        std::fprintf(stderr, "chargelot: --difficulty wants a number from 1 to 10\n");
+        return 2;
+      }
+      generate.difficulty = value;
+    } else if (arg == "--days") {
+      if (!number("--days") || value < 1.0 || value > 3650.0) {
+        std::fprintf(stderr, "chargelot: --days wants 1 to 3650\n");
+        return 2;
+      }
+      generate.days = static_cast<int>(value);
+    } else if (arg == "--date") {
+      if (!text("--date", generate.date)) return 2;
     } else if (arg == "--check") {
       checkOnly = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -150,6 +175,15 @@ int Run(const std::vector<std::string>& args) {
   if (command != "demo" && !chargelot::ConfigureContent(content, std::cerr)) return 1;
   if (command == "check-levels") return tools::CheckLevels(positional, std::cout);
   if (command == "build-levels") return tools::BuildLevels(std::cin, checkOnly, std::cout);
+  if (command == "generate") {
+    if (generate.days > 0) return tools::GenerateDays(generate.days, generate.date, std::cout);
+    if (!generate.seedGiven || run.screenshot.empty()) {
+      std::fprintf(stderr, "chargelot: generate needs --seed S --difficulty D --out FILE.json, or --days N\n");
+      return 2;
+    }
+    return tools::GenerateLevel(run.loop.seed, static_cast<int>(generate.difficulty * 10.0 + 0.5), run.screenshot,
+                                std::cout);
+  }
   if (command == "autoplay") return tools::Autoplay(autoplay, std::cout);
   if (command == "bench" && !positional.empty() && positional[0] == "render")
     return chargelot::RunRenderBench(positional.size() > 1 ? std::atoi(positional[1].c_str()) : 17, run);

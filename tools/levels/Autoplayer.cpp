@@ -282,17 +282,26 @@ bool Autoplayer::Carry(CableEndPoint& plug, AttachPoint& socket, std::string& wh
 }
 
 bool Autoplayer::Serve(CarController& car, const Game::CarPlan& plan, std::string& why) {
-  // Pull out every box input the plan does not keep, then seat the rest bottom-up.
+  // Pull out what stands in the plan's way, then seat the rest bottom-up. A box input goes when
+  // its plug is wanted elsewhere or its box is part of the plan and the plan does not keep it
+  // there; a box the plan leaves alone keeps its plugs, as a player leaves them (the sockets they
+  // fill claim nothing on the way).
   std::vector<bool> kept(plan.steps.size(), false);
   for (size_t i = 0; i < plan.steps.size(); ++i) kept[i] = SeatingKept(plan.steps[i], plan.steps);
-  for (const Game::ModelBox& box : _model.boxes) {
+  for (size_t b = 0; b < _model.boxes.size(); ++b) {
+    const Game::ModelBox& box = _model.boxes[b];
+    bool used = false;
+    for (const Game::Seating& s : plan.steps) used |= s.box == static_cast<int>(b) || s.plug == box.output;
     for (int k = 0; k < 2; ++k) {
       CableEndPoint* in = box.inputs[k] ? box.inputs[k]->cableEndPoint.Get() : nullptr;
       if (!in) continue;
       bool keep = false;
-      for (size_t i = 0; i < plan.steps.size(); ++i)
+      bool wanted = false;
+      for (size_t i = 0; i < plan.steps.size(); ++i) {
         keep |= kept[i] && plan.steps[i].plug == in && box.inputs[k] == SocketOf(plan.steps[i], car);
-      if (!keep && !PullOut(*in, why)) return false;
+        wanted |= plan.steps[i].plug == in;
+      }
+      if (!keep && (used || wanted) && !PullOut(*in, why)) return false;
     }
   }
   std::map<int, int> lastSeatFrame;  // box -> frame its last input went in
