@@ -23,9 +23,10 @@ struct LogState {
   }
 };
 
+// Never destroyed, so that what closes during static destruction (the saved data) can still log.
 LogState& State() {
-  static LogState state;
-  return state;
+  static auto* state = new LogState();
+  return *state;
 }
 
 const char* LevelName(LogLevel level) {
@@ -38,13 +39,37 @@ const char* LevelName(LogLevel level) {
   return "info";
 }
 
+// One event is one console line: a line break inside the text (SQLite's integrity report has
+// them, a key or a file name may) becomes " | ", trailing breaks are dropped, and any other control
+// character becomes '?', so nothing in a message can start a line that looks like another event
+// or move the terminal's cursor.
+std::string OneLine(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
+  std::string out;
+  out.reserve(end);
+  for (size_t i = 0; i < end; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < end && text[i + 1] == '\n') ++i;
+      out += " | ";
+    } else if ((c < 0x20 && c != '\t') || c == 0x7f) {  // NUL included
+      out += '?';
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
-  for (Capture* c : s.captures) c->_entries.push_back({level, std::string(text)});
+  const std::string line = OneLine(text);
+  for (Capture* c : s.captures) c->_entries.push_back({level, line});
   if (level < s.minLevel || !s.echo) return;
-  std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+  std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(line.size()), line.data());
 }
 
 void Log::SetMinLevel(LogLevel level) { State().minLevel = level; }

@@ -1,5 +1,6 @@
 #include "game/UI/CurrencyController.h"
 
+#include <limits>
 #include <string>
 
 #include "game/Game/CameraController.h"
@@ -28,6 +29,20 @@ engine::Camera* FindWorldCamera() {
   engine::CameraBrain* brain = cameras ? cameras->brain.Get() : nullptr;
   return brain ? brain->GetComponent<engine::Camera>() : nullptr;
 }
+
+// `amount` + `coins`, held at the largest int rather than wrapping round to a negative amount
+// (logged once).
+int AddCoins(int amount, int coins) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  if (coins <= 0 || amount <= kMost - coins) return amount + coins;
+  static bool reported = false;
+  if (!reported)
+    engine::Log::Warning(engine::Format("The coin amount is at its highest, {0}; more coins are not counted",
+                                        {engine::ToString(kMost)}));
+  reported = true;
+  return kMost;
+}
+
 }  // namespace
 
 namespace UI {
@@ -56,7 +71,7 @@ void CurrencyController::OnDestroy() {
   // Destroyed before its first frame it never read the store: writing would wipe the amount.
   if (!_loaded) return;
   // Coins still in flight die with the counter; they were awarded, so they are kept.
-  engine::KeyValueStore::Default().SetInt(moneyKey, _currencyAmount + _coinsInFlight);
+  engine::KeyValueStore::Default().SetInt(moneyKey, AddCoins(_currencyAmount, _coinsInFlight));
 }
 
 void CurrencyController::UpdateMoneyText() {
@@ -84,7 +99,7 @@ void CurrencyController::AddMoney3D(const engine::Vec3& worldPosition, int count
   if (!pool) {
     // Nothing can fly, but the award still counts.
     engine::Log::Error(name() + ": CurrencyController.moneyPool is not set; coins added without flights");
-    _currencyAmount += count;
+    _currencyAmount = AddCoins(_currencyAmount, count);
     UpdateMoneyText();
     return;
   }
@@ -96,7 +111,7 @@ void CurrencyController::AddMoney3D(const engine::Vec3& worldPosition, int count
     if (!money) {
       engine::Log::Error(name() + ": the coin template carries no Money3D; coin added without a flight");
       if (coin) pool->SendToPool(*coin, false);
-      _currencyAmount += 1;
+      _currencyAmount = AddCoins(_currencyAmount, 1);
       UpdateMoneyText();
       continue;
     }
@@ -114,7 +129,7 @@ void CurrencyController::AddMoney3D(const engine::Vec3& worldPosition, int count
 
 void CurrencyController::Land(engine::GameObject* coin) {
   if (_coinsInFlight > 0) --_coinsInFlight;
-  _currencyAmount += 1;
+  _currencyAmount = AddCoins(_currencyAmount, 1);
   UpdateMoneyText();
   if (ObjectPool* pool = moneyPool.Get(); pool && coin) pool->SendToPool(*coin, false);
   if (engine::ParticleSystem* particle = moneyFinishedParticle.Get()) particle->Play();

@@ -151,7 +151,8 @@ TEST(ScenarioRunnerTest, CountsNoKeyLogLinesAndTheTimeScale) {
   EXPECT_FALSE(Play(scene, "expect count Car 4\n", report));
   EXPECT_NE(report.find("expected 4 active objects named \"Car\", there are 3"), std::string::npos) << report;
 
-  // A log line matches whole, with or without its level tag; an entry of two lines is two lines.
+  // A log line matches whole, with or without its level tag; an entry of two lines is one console
+  // line, its break shown as " | ".
   scene.CreateGameObject("Logger").AddComponent<LogsEveryFrame>();
   const struct {
     const char* step;
@@ -159,8 +160,9 @@ TEST(ScenarioRunnerTest, CountsNoKeyLogLinesAndTheTimeScale) {
   } lines[] = {
       {"expect log-line \"Invalid level id: 4\"", true},
       {"expect log-line \"[warning] Invalid level id: 4\"", true},
-      {"expect log-line \"second line\"", true},
-      {"expect log-line \"[info] second line\"", true},
+      {"expect log-line \"first line | second line\"", true},
+      {"expect log-line \"[info] first line | second line\"", true},
+      {"expect log-line \"second line\"", false},
       {"expect log-line \"Invalid level id\"", false},
       {"expect log-line \"[info] Invalid level id: 4\"", false},
       {"expect log-line \"first line\nsecond line\"", false},

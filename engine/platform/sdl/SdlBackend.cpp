@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/FrameLoop.h"
+#include "engine/platform/OrderlyExit.h"
 #include "engine/platform/sdl/PngWriter.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/gl/GlDrawSystem.h"
@@ -55,14 +56,14 @@ int RunWindowed(Scene& scene, const WindowOptions& options, std::function<bool(i
   double deadline = last;
   bool fresh = true;  // no previous frame to measure from
   for (int frame = 0; options.frames <= 0 || frame < options.frames; ++frame) {
-    if (!window.PumpEvents()) break;
-    while (window.paused() && !window.quitRequested()) {
+    if (!window.PumpEvents() || OrderlyExit::Requested()) break;
+    while (window.paused() && !window.quitRequested() && !OrderlyExit::Requested()) {
       // Minimised or hidden: sleep until SDL has something to say.
       SDL_WaitEventTimeout(nullptr, 250);
       window.PumpEvents();
       fresh = true;
     }
-    if (window.quitRequested()) break;
+    if (window.quitRequested() || OrderlyExit::Requested()) break;
     if (window.TakeResumed()) fresh = true;
     const double start = Now();
     const float dt = fresh ? NominalFrameSeconds(window) : static_cast<float>(start - last);
@@ -104,6 +105,7 @@ bool RenderOffscreen(Scene& scene, int frames, const WindowOptions& options, std
   FrameLoop loop(scene);
   const int count = std::max(frames, 1);
   for (int frame = 0; frame < count; ++frame) {
+    if (OrderlyExit::Requested()) break;
     if (beforeFrame && !beforeFrame(frame)) break;
     loop.RunFrame(1.0f / 60.0f);
   }
@@ -112,6 +114,11 @@ bool RenderOffscreen(Scene& scene, int frames, const WindowOptions& options, std
   // The last frame is still in the back buffer: read it before any swap.
   window.renderer().ReadPixels(width, height, rgba);
   return true;
+}
+
+bool ShowErrorMessage(const std::string& title, const std::string& text) {
+  // SDL allows this before (and without) SDL_Init.
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
 }
 
 int TakeScreenshot(Scene& scene, int frames, const std::string& pngPath,

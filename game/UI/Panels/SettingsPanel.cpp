@@ -25,13 +25,25 @@ void SettingsPanel::Awake() {
   }
 }
 
-// The browser refuses anything but an http or https address and never goes through a shell.
+// The browser refuses anything but an http or https address (logging it) and never goes through
+// a shell; a refused address, or one no browser could be started for, shows the built-in page.
 void SettingsPanel::OpenPrivacyPolicy() {
-  engine::Browser::OpenUrl(engine::Config::Current().privacyPolicyUrl);
+  const std::string& address = engine::Config::Current().privacyPolicyUrl;
+  if (!address.empty() && engine::Browser::OpenUrl(address)) return;
+  if (UIPanel* page = privacyPanel.Get()) {
+    page->ShowPanel();
+  } else {
+    engine::Log::Error(name() + ": SettingsPanel.privacyPanel is not set; the privacy policy cannot be shown");
+  }
 }
 
 void SettingsPanel::Update() {
-  if (IsShown() && engine::Input::GetKeyDown(engine::KeyCode::Escape)) Back();
+  if (!IsShown() || !engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  if (UIPanel* page = privacyPanel.Get(); page && page->IsShown()) {
+    page->HidePanel(true);
+  } else {
+    Back();
+  }
 }
 
 void SettingsPanel::Back() {

@@ -25,8 +25,9 @@ TEST(LevelSaveDataTest, ReadsWriteBackTheirDefaultsAndTheFloorIsOne) {
   EXPECT_EQ(store.GetInt("Level", 0), 2);
   Save::LevelSaveData::SetLevel(5);
   EXPECT_EQ(Save::LevelSaveData::DecreaseLevel(), 4);
-  Save::LevelSaveData::SetLevel(0);  // stored as it is; only a decrease clamps
-  EXPECT_EQ(PlayerPrefKeys::GetLevel(), 0);
+  Save::LevelSaveData::SetLevel(0);  // stored as it is; reads play it as level 1
+  EXPECT_EQ(PlayerPrefKeys::GetLevel(), 1);
+  EXPECT_EQ(store.GetInt("Level", 5), 0);
   PlayerPrefKeys::ResetGameData();
   EXPECT_FALSE(store.HasKey("Coin"));
   EXPECT_EQ(Save::LevelSaveData::GetLevel(), 1);
