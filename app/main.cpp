@@ -57,7 +57,7 @@ void PrintUsage() {
       "       chargelot check-levels [FILES...]\n"
       "       chargelot build-levels [--check] < TABLE.json\n"
       "       chargelot generate --seed S --difficulty D --out FILE.json | --days N [--date YYYY-MM-DD]\n"
-      "       chargelot autoplay [--levels A-B] [--repeat N]\n"
+      "       chargelot autoplay [--levels A-B | --days N [--date YYYY-MM-DD]] [--repeat N]\n"
       "       chargelot bench [W0|W1|W2|W3|levels|render [LEVEL]]\n"
       "       chargelot runner [--headless]\n"
       "       chargelot preview-level ID --out FILE.png\n"
@@ -93,7 +93,8 @@ void PrintUsage() {
       "  --repeat N        autoplay plays the whole range N times over, 1 to 1000000\n"
       "  --check           build-levels checks the table and writes nothing\n"
       "  --difficulty D    the difficulty generate aims at, 1 to 10 (default 5)\n"
-      "  --days N          generate the puzzles of N days, 1 to 3650, from today or --date\n"
+      "  --days N          generate (or autoplay) the daily puzzles of N days, 1 to 3650, from\n"
+      "                    today or --date\n"
       "  --date DATE       the first day of generate --days, YYYY-MM-DD\n"
       "  --content DIR     the content folder (default: share/chargelot/content beside bin/,\n"
       "                    then content/ beside the executable, then the source tree of a build)\n"
@@ -238,8 +239,10 @@ int Run(const std::vector<std::string>& args) {
       if (!text("--days", value)) return 2;
       if (!ParseWhole(value, 1, 3650, whole)) return Refuse("--days", "a whole number of days from 1 to 3650", value);
       generate.days = static_cast<int>(whole);
+      autoplay.days = generate.days;
     } else if (arg == "--date") {
       if (!text("--date", generate.date)) return 2;
+      autoplay.firstDate = generate.date;
     } else if (arg == "--check") {
       checkOnly = true;
     } else if (arg == "--help" || arg == "-h") {

@@ -20,6 +20,8 @@ void LevelControllerSimple::Start() {
 }
 
 void LevelControllerSimple::IncreaseLevel() {
+  // The daily puzzle is played beside the list: winning it moves nothing.
+  if (IsPlayingDaily()) return;
   const int count = static_cast<int>(levels.size());
   if (count > 0) currentIndex = (currentIndex + 1) % count;
   Save::LevelSaveData::IncreaseLevel();
@@ -30,9 +32,19 @@ void LevelControllerSimple::DecreaseLevel() {
   Save::LevelSaveData::DecreaseLevel();
 }
 
+void LevelControllerSimple::PlayDaily(engine::GameObject& dailyTemplate) { _dailyLevel = &dailyTemplate; }
+
+void LevelControllerSimple::EndDaily() { _dailyLevel.Reset(); }
+
 void LevelControllerSimple::PrepareNewLevel() {
   if (engine::GameObject* old = currentLevel.Get()) engine::Destroy(*old);
   currentLevel.Reset();
+  _playingDaily = false;
+  if (const engine::GameObject* daily = _dailyLevel.Get()) {
+    currentLevel = &scene().Instantiate(*daily, &transform(), false);
+    _playingDaily = true;
+    return;
+  }
   if (currentIndex < 0 || currentIndex >= static_cast<int>(levels.size())) {
     engine::Log::Error(name() + ": LevelControllerSimple.levels has no entry " +
                        std::to_string(currentIndex));

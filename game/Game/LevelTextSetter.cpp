@@ -3,6 +3,8 @@
 #include <string>
 
 #include "game/Game/GameManager.h"
+#include "game/Game/GameplayController.h"
+#include "game/Game/LevelControllerSimple.h"
 #include "game/Game/LevelSaveData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -25,7 +27,17 @@ void LevelTextSetter::OnDestroy() {
     manager->OnGameStateChanged.Unsubscribe(this, &LevelTextSetter::OnGameStateChanged);
 }
 
-void LevelTextSetter::OnGameStateChanged(GameState, GameState) {
-  if (engine::Text* label = text.Get())
-    label->text = "LEVEL " + std::to_string(Save::LevelSaveData::GetLevel());
+void LevelTextSetter::OnGameStateChanged(GameState, GameState newState) {
+  engine::Text* label = text.Get();
+  if (!label) return;
+  // The daily puzzle is played beside the levels: its label names it, not the saved level. The
+  // menu always shows the saved level (the list's level is built again behind the curtain).
+  const GameManager* manager = GameManager::Instance();
+  const GameplayController* gc = manager ? manager->gameplayController.Get() : nullptr;
+  const LevelControllerSimple* levels = gc ? gc->levelController.Get() : nullptr;
+  if (newState != GameState::Menu && levels && levels->IsPlayingDaily()) {
+    label->text = "DAILY";
+    return;
+  }
+  label->text = "LEVEL " + std::to_string(Save::LevelSaveData::GetLevel());
 }

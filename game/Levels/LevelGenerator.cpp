@@ -570,18 +570,33 @@ LevelGenerator::Result LevelGenerator::Generate(uint64_t seed, int targetTenths,
                        (result.faults.empty() ? std::string("none made") : result.faults.back()) +
                        "); the hand-made level stands in");
   result.fallback = true;
-  LevelDescription level = Fallback();
+  const Result fallback = ProveLevel(Fallback(), rootName);
+  result.ok = fallback.ok;
+  result.description = fallback.description;
+  result.root = fallback.root;
+  result.text = fallback.text;
+  result.difficulty = fallback.difficulty;
+  if (!fallback.ok)
+    engine::Log::Error("daily puzzle: the hand-made level fails too: " +
+                       (fallback.faults.empty() ? std::string("?") : fallback.faults.front()));
+  return result;
+}
+
+LevelGenerator::Result LevelGenerator::ProveLevel(const LevelDescription& level, const std::string& rootName) {
+  Result result;
+  result.tries = 1;
+  result.description = level;
   std::string why;
   Proof proof;
-  if (Prove(level, rootName, proof, why)) {
+  if (Prove(result.description, rootName, proof, why)) {
     result.ok = true;
-    result.description = level;
     result.root = proof.root;
     result.text = proof.text;
     result.difficulty = proof.difficulty;
   } else {
     Drop(proof.root);
-    engine::Log::Error("daily puzzle: the hand-made level fails too: " + why);
+    result.discarded = 1;
+    result.faults.push_back(why);
   }
   return result;
 }

@@ -62,6 +62,10 @@ class LevelGenerator {
   /// its root object is named `rootName`.
   Result Generate(uint64_t seed, int targetTenths, const std::string& rootName);
 
+  /// Proves one given level (its targets set) as every candidate is proven: on success the
+  /// result holds its template, its text and the plan the bot plays (in `description.plan`).
+  Result ProveLevel(const LevelDescription& level, const std::string& rootName);
+
   /// The parts of the level `seed` gives for `targetTenths`, before its cars are chosen.
   static LevelDescription PickParts(uint64_t seed, int targetTenths);
   /// The hand-made level that stands in when every candidate fails.

@@ -9,6 +9,8 @@
 #include <ostream>
 
 #include "game/Cars/CarController.h"
+#include "game/Game/DailyPuzzleController.h"
+#include "game/Levels/DailyPuzzle.h"
 #include "game/Game/GameManager.h"
 #include "game/Game/GameplayController.h"
 #include "game/Game/LevelControllerSimple.h"
@@ -347,12 +349,55 @@ LevelRun Autoplayer::Play(int level) {
       return run;
     }
   }
+  PlayFromMenu("TapToStartButton", run);
+  run.wallSeconds = std::chrono::duration<double>(Clock::now() - wall0).count();
+  return run;
+}
+
+LevelRun Autoplayer::PlayDaily(const std::string& date) {
+  LevelRun run;
+  const Clock::time_point wall0 = Clock::now();
+  _failed = false;
+  if (!MenuReady()) {
+    std::string error;
+    if (!Launch(Save::LevelSaveData::GetLevel(), error)) {
+      run.why = error;
+      return run;
+    }
+  }
+  DailyPuzzleController* daily = _game->FindObjectOfType<DailyPuzzleController>();
+  if (!daily) {
+    run.why = "the main scene has no daily puzzle";
+    return run;
+  }
+  daily->dateOverride = date;
+  PlayFromMenu("DailyButton", run);
+  run.wallSeconds = std::chrono::duration<double>(Clock::now() - wall0).count();
+  return run;
+}
+
+void Autoplayer::PlayFromMenu(const std::string& button, LevelRun& run) {
+  const int start = _frames;
+  const double update0 = _updateSeconds;
+  _allocations = 0;
+  _peakAllocations = 0;
+  _allocatingFrames = 0;
+  _counting = true;
+  // TAP TO START plays the level built in the menu; DAILY builds the day's level and starts it
+  // a frame later.
+  if (!PressUntilLeft(button, GameState::Menu, 2.0f) ||
+      !WaitUntil(1.0f, [] { return InState(GameState::Gameplay); })) {
+    run.why = "pressing " + button + " did not start gameplay";
+    _counting = false;
+    return;
+  }
   LevelControllerSimple* levels = Levels();
   GameManager* manager = GameManager::Instance();
   engine::GameObject* root = levels ? levels->currentLevel.Get() : nullptr;
   if (!root || !manager) {
     run.why = "the level was not built";
-    return run;
+    _counting = false;
+    return;
   }
   run.name = root->name;
   _model = Game::LevelModel::Build(*root, manager, _interaction.Get());
@@ -364,17 +409,6 @@ LevelRun Autoplayer::Play(int level) {
   for (const Game::CarPlan& p : plans)
     if (p.found) byVolt[p.volt] = &p;
 
-  const int start = _frames;
-  const double update0 = _updateSeconds;
-  _allocations = 0;
-  _peakAllocations = 0;
-  _allocatingFrames = 0;
-  _counting = true;
-  if (!PressUntilLeft("TapToStartButton", GameState::Menu, 2.0f) || !InState(GameState::Gameplay)) {
-    run.why = "pressing TAP TO START did not start gameplay";
-    _counting = false;
-    return run;
-  }
   std::vector<engine::Ref<CarController>> served;
   const int limit = start + static_cast<int>(_options.levelSeconds / _options.frameSeconds);
   while (_frames < limit && !_failed && !InState(GameState::FinishSuccess)) {
@@ -426,8 +460,6 @@ LevelRun Autoplayer::Play(int level) {
       run.why = success ? "pressing NEXT did not leave the success screen" : "pressing RETRY did nothing";
     WaitUntil(5.0f, [this] { return MenuReady(); });
   }
-  run.wallSeconds = std::chrono::duration<double>(Clock::now() - wall0).count();
-  return run;
 }
 
 int Autoplay(const AutoplayOptions& options, std::ostream& out) {
@@ -444,19 +476,30 @@ int Autoplay(const AutoplayOptions& options, std::ostream& out) {
       int played = 0;
       double gameSeconds = 0.0;
       const Clock::time_point wall0 = Clock::now();
+      auto report = [&](const std::string& what, const LevelRun& run) {
+        ++played;
+        const double seconds = run.frames * static_cast<double>(options.frameSeconds);
+        gameSeconds += seconds;
+        out << what << " \"" << run.name << "\": " << (run.won ? "won" : "NOT WON") << " in " << seconds
+            << " s of game time (" << run.frames << " frames, " << run.charged << " cars charged)";
+        if (!run.won) out << ": " << run.why;
+        out << "\n";
+        if (run.won) ++won;
+      };
+      Game::DailyPuzzle::Date day = Game::DailyPuzzle::Today();
+      if (options.days > 0 && !options.firstDate.empty() && !Game::DailyPuzzle::Parse(options.firstDate, day)) {
+        out << "autoplay: --date wants YYYY-MM-DD, got \"" << options.firstDate << "\"\n";
+        return 2;
+      }
       for (int round = 0; round < options.repeat; ++round) {
-        for (int level = options.first; level <= last; ++level) {
-          const LevelRun run = bot.Play(level);
-          ++played;
-          const double seconds = run.frames * static_cast<double>(options.frameSeconds);
-          gameSeconds += seconds;
-          out << "level " << level << " \"" << run.name << "\": " << (run.won ? "won" : "NOT WON") << " in "
-              << seconds << " s of game time (" << run.frames << " frames, " << run.charged
-              << " cars charged)";
-          if (!run.won) out << ": " << run.why;
-          out << "\n";
-          if (run.won) ++won;
+        if (options.days > 0) {
+          for (int i = 0; i < options.days; ++i) {
+            const Game::DailyPuzzle::Date date = Game::DailyPuzzle::AddDays(day, i);
+            report("daily " + Game::DailyPuzzle::Key(date), bot.PlayDaily(Game::DailyPuzzle::Key(date)));
+          }
+          continue;
         }
+        for (int level = options.first; level <= last; ++level) report("level " + std::to_string(level), bot.Play(level));
       }
       const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
       out << "autoplay: won " << won << " of " << played << " levels, " << gameSeconds

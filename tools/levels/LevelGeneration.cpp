@@ -77,6 +77,7 @@ int GenerateDays(int days, const std::string& first, std::ostream& out) {
     if (!clean) out << report.str();
     if (!clean || r.discarded > 0) Report(r, out);
     if (r.root) scene.DestroyImmediate(*r.root);
+    scene.FlushDestroyed();  // between days, as a frame's end would: the scene's lists stay short
     bad += clean ? 0 : 1;
   }
   out << std::fixed << std::setprecision(1) << days << " days: " << bad << " faulty, " << tries << " candidates, "
