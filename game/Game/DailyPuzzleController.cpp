@@ -1,5 +1,7 @@
 #include "game/Game/DailyPuzzleController.h"
 
+#include <chrono>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -43,7 +45,7 @@ void DailyPuzzleController::OnDestroy() {
     manager->OnGameStateChanged.Unsubscribe(this, &DailyPuzzleController::OnGameStateChanged);
   if (GameplayController* gc = gameplayController.Get())
     gc->OnGameplayFinished.Unsubscribe(this, &DailyPuzzleController::OnGameplayFinished);
-  if (engine::GameObject* t = _template.Get()) scene().DestroyImmediate(*t);
+  if (engine::GameObject* t = _template.Get()) engine::Destroy(*t);
 }
 
 DailyPuzzle::Date DailyPuzzleController::Day() const {
@@ -54,13 +56,17 @@ DailyPuzzle::Date DailyPuzzleController::Day() const {
 
 bool DailyPuzzleController::MakeLevel(const DailyPuzzle::Date& day) {
   if (_template.Get() && _templateDay == day) return true;
-  if (engine::GameObject* old = _template.Get()) scene().DestroyImmediate(*old);
+  // Yesterday's level goes at the end of the frame (nothing plays it: the list builds its own
+  // level once an attempt ends).
+  if (engine::GameObject* old = _template.Get()) engine::Destroy(*old);
   _template.Reset();
   GameManager* manager = GameManager::Instance();
   const InteractionController* interaction = scene().FindObjectOfType<InteractionController>(true);
   Game::LevelGenerator generator(scene(), manager, interaction);
+  const auto t0 = std::chrono::steady_clock::now();
   const Game::LevelGenerator::Result made =
       generator.Generate(DailyPuzzle::Seed(day), DailyPuzzle::TargetDifficulty(day), DailyPuzzle::LevelName(day));
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
   if (!made.ok || !made.root) {
     engine::Log::Error("daily puzzle: no level could be made for " + DailyPuzzle::Key(day));
     return false;
@@ -68,6 +74,11 @@ bool DailyPuzzleController::MakeLevel(const DailyPuzzle::Date& day) {
   _template = made.root;
   _templateDay = day;
   _difficulty = made.difficulty;
+  engine::Log::Info("daily puzzle " + DailyPuzzle::Key(day) + ": difficulty " +
+                    Game::LevelDifficulty::Format(made.difficulty.tenths) + " (target " +
+                    Game::LevelDifficulty::Format(DailyPuzzle::TargetDifficulty(day)) + "), " +
+                    std::to_string(made.tries) + " candidates, " + std::to_string(made.discarded) +
+                    " discarded, made and proven in " + std::to_string(ms.count()) + " ms");
   return true;
 }
 
