@@ -198,7 +198,10 @@ void UIEventSystem::ProcessPointer(int pointerId, const Vec2& screenPixels, Poin
       if (!pressed) break;
       pressed->SetPressed(false);
       Graphic* hit = Raycast(screenPixels);
-      if (hit && ButtonOf(*hit) == pressed && pressed->IsInteractable()) pressed->onClick.Invoke();
+      if (hit && ButtonOf(*hit) == pressed && pressed->IsInteractable()) {
+        if (!onAnyClick.IsEmpty()) onAnyClick.Invoke();
+        pressed->onClick.Invoke();
+      }
       break;
     }
     case PointerPhase::Cancel: {

@@ -9,6 +9,7 @@
 
 #include "game/Cars/CarStageController.h"
 #include "game/Levels/LevelManager.h"
+#include "engine/audio/VoiceHandle.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
@@ -141,6 +142,10 @@ class CarController : public engine::Component {
   void LeaveLot(bool charged);
   /// Opens or closes the socket's trigger volume.
   void SetSocketOpen(bool open);
+  /// The socket was emptied: an over-volt warning has nothing left to warn of.
+  void OnPlugRemoved();
+  /// Stops the charging hum and the over-volt warning.
+  void StopSounds();
 
   CarStageController::CarLotHandle _carLot;
   engine::TweenHandle _timer;
@@ -150,4 +155,8 @@ class CarController : public engine::Component {
   engine::TweenHandle _fillTween;
   bool _hasLeft = false;
   bool _isBurned = false;
+  engine::VoiceHandle _chargeHum;
+  engine::VoiceHandle _warning;
+  /// Seconds left at which the countdown ticks next (5 down to 1).
+  int _nextTick = 5;
 };

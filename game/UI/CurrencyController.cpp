@@ -5,6 +5,7 @@
 
 #include "game/Game/CameraController.h"
 #include "game/Game/GameManager.h"
+#include "game/Game/GameSounds.h"
 #include "game/Game/GameplayController.h"
 #include "game/UI/Money3D.h"
 #include "game/Utilities/ObjectPool.h"
@@ -131,6 +132,7 @@ void CurrencyController::Land(engine::GameObject* coin) {
   if (_coinsInFlight > 0) --_coinsInFlight;
   _currencyAmount = AddCoins(_currencyAmount, 1);
   UpdateMoneyText();
+  GameSounds::PlayCoin();
   if (ObjectPool* pool = moneyPool.Get(); pool && coin) pool->SendToPool(*coin, false);
   if (engine::ParticleSystem* particle = moneyFinishedParticle.Get()) particle->Play();
 }
