@@ -43,8 +43,8 @@ void BM_DailyYearGenerated(benchmark::State& state) {
     for (int i = 0; i < kDays; ++i) {
       const DailyPuzzle::Date day = DailyPuzzle::AddDays(kFirstDay, i);
       const Clock::time_point t0 = Clock::now();
-      const Game::LevelGenerator::Result r =
-          generator.Generate(DailyPuzzle::Seed(day), DailyPuzzle::TargetDifficulty(day), DailyPuzzle::LevelName(day));
+      const Game::LevelGenerator::Result r = generator.Generate(
+          DailyPuzzle::Seed(day), DailyPuzzle::TargetDifficulty(day), DailyPuzzle::LevelName(day));
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
       total += ms;
       slowest = std::max(slowest, ms);

@@ -24,7 +24,8 @@ void DailyPuzzleController::Start() {
     button->onClick.Subscribe(this, &DailyPuzzleController::PlayToday);
   else
     engine::Log::Error(name() + ": DailyPuzzleController.dailyButton is not set");
-  if (!levelController.Get()) engine::Log::Error(name() + ": DailyPuzzleController.levelController is not set");
+  if (!levelController.Get())
+    engine::Log::Error(name() + ": DailyPuzzleController.levelController is not set");
   if (GameplayController* gc = gameplayController.Get())
     gc->OnGameplayFinished.Subscribe(this, &DailyPuzzleController::OnGameplayFinished);
   else
@@ -64,9 +65,10 @@ bool DailyPuzzleController::MakeLevel(const DailyPuzzle::Date& day) {
   const InteractionController* interaction = scene().FindObjectOfType<InteractionController>(true);
   Game::LevelGenerator generator(scene(), manager, interaction);
   const auto t0 = std::chrono::steady_clock::now();
-  const Game::LevelGenerator::Result made =
-      generator.Generate(DailyPuzzle::Seed(day), DailyPuzzle::TargetDifficulty(day), DailyPuzzle::LevelName(day));
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
+  const Game::LevelGenerator::Result made = generator.Generate(
+      DailyPuzzle::Seed(day), DailyPuzzle::TargetDifficulty(day), DailyPuzzle::LevelName(day));
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
   if (!made.ok || !made.root) {
     engine::Log::Error("daily puzzle: no level could be made for " + DailyPuzzle::Key(day));
     return false;

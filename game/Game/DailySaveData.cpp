@@ -9,13 +9,19 @@ namespace {
 
 constexpr int kMaxCars = 99;
 
-engine::KeyValueStore& Store() { return engine::KeyValueStore::Default(); }
+engine::KeyValueStore& Store() {
+  return engine::KeyValueStore::Default();
+}
 
 }  // namespace
 
-std::string DailySaveData::ChargedKey(const Date& date) { return "Daily.Charged." + Game::DailyPuzzle::Key(date); }
+std::string DailySaveData::ChargedKey(const Date& date) {
+  return "Daily.Charged." + Game::DailyPuzzle::Key(date);
+}
 
-std::string DailySaveData::CarsKey(const Date& date) { return "Daily.Cars." + Game::DailyPuzzle::Key(date); }
+std::string DailySaveData::CarsKey(const Date& date) {
+  return "Daily.Cars." + Game::DailyPuzzle::Key(date);
+}
 
 bool DailySaveData::GetBest(const Date& date, int& charged, int& cars) {
   const std::string chargedKey = ChargedKey(date);
@@ -31,7 +37,8 @@ void DailySaveData::RecordAttempt(const Date& date, bool won, int charged, int c
   const bool hasLast = Store().HasKey(LastDayKey);
   const int32_t last = Store().GetInt(LastDayKey, 0);
   if (!hasLast || last != day) {
-    const int streak = hasLast && last == day - 1 ? std::clamp(Store().GetInt(StreakKey, 0), 0, 1 << 20) + 1 : 1;
+    const int streak =
+        hasLast && last == day - 1 ? std::clamp(Store().GetInt(StreakKey, 0), 0, 1 << 20) + 1 : 1;
     Store().SetInt(StreakKey, streak);
     Store().SetInt(LastDayKey, day);
   }

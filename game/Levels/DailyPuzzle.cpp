@@ -6,7 +6,9 @@
 namespace Game {
 namespace {
 
-bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeap(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysIn(int year, int month) {
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -46,7 +48,9 @@ DailyPuzzle::Date DailyPuzzle::FromDayNumber(int64_t days) {
   return Date{static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)};
 }
 
-DailyPuzzle::Date DailyPuzzle::AddDays(const Date& date, int days) { return FromDayNumber(DayNumber(date) + days); }
+DailyPuzzle::Date DailyPuzzle::AddDays(const Date& date, int days) {
+  return FromDayNumber(DayNumber(date) + days);
+}
 
 int DailyPuzzle::Weekday(const Date& date) {
   // 1970-01-01 was a Thursday (3 counting from Monday 0).
@@ -84,6 +88,8 @@ uint64_t DailyPuzzle::Seed(const Date& date) {
   return z ^ (z >> 31);
 }
 
-int DailyPuzzle::TargetDifficulty(const Date& date) { return 25 + Weekday(date) * 50 / 6; }
+int DailyPuzzle::TargetDifficulty(const Date& date) {
+  return 25 + Weekday(date) * 50 / 6;
+}
 
 }  // namespace Game

@@ -18,28 +18,38 @@ using L = LevelLayout;
 // ---- look: labels, cables, boxes ----------------------------------------------------------------
 // Only how things look: sizes of the numbers, their badges, the cables' tubes and colours. Touch
 // targets and sockets keep their places (LevelLayout).
-constexpr const char* kLabelBack = "#263238e6";  // a dark badge behind a number: it reads on a lit box and on the ground
+constexpr const char* kLabelBack =
+    "#263238e6";  // a dark badge behind a number: it reads on a lit box and on the ground
 constexpr double kCableRadius = 0.085;  // world units: a cable a third as thick as its plug
-constexpr double kCableSlack = 1.03;    // a source cable's length over the straight way: it sags a little, never coils
+constexpr double kCableSlack =
+    1.03;  // a source cable's length over the straight way: it sags a little, never coils
 const J kBoxCore = J::array({1.0, 0.8, 1.0});  // the box's body between its two input sockets
 constexpr double kBoxCoreHeight = 0.8;
 
 const char* CableHex(ColorType c) {
   switch (c) {
-    case ColorType::Red: return "#e8453c";
-    case ColorType::Blue: return "#3c7ee8";
-    case ColorType::Yellow: return "#f5c935";
-    case ColorType::Purple: return "#9b4fd1";
+    case ColorType::Red:
+      return "#e8453c";
+    case ColorType::Blue:
+      return "#3c7ee8";
+    case ColorType::Yellow:
+      return "#f5c935";
+    case ColorType::Purple:
+      return "#9b4fd1";
   }
   return "#37474f";
 }
 
 const char* Letter(ColorType c) {
   switch (c) {
-    case ColorType::Red: return "R";
-    case ColorType::Blue: return "B";
-    case ColorType::Yellow: return "Y";
-    case ColorType::Purple: return "P";
+    case ColorType::Red:
+      return "R";
+    case ColorType::Blue:
+      return "B";
+    case ColorType::Yellow:
+      return "Y";
+    case ColorType::Purple:
+      return "P";
   }
   return "?";
 }
@@ -47,22 +57,28 @@ const char* Letter(ColorType c) {
 std::string Key(const std::optional<ColorType>& c) {
   if (!c) return "plain";
   std::string name(engine::EnumToString(*c));
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
   return name;
 }
 
 const char* OpSymbol(Op op) {
   switch (op) {
-    case Op::Additive: return "+";
-    case Op::Remove: return "-";
+    case Op::Additive:
+      return "+";
+    case Op::Remove:
+      return "-";
     case Op::Multiplier:
     case Op::ColorMix:
-    case Op::ColorFill: return "x";
+    case Op::ColorFill:
+      return "x";
   }
   return "?";
 }
 
-J Size(int w, int h) { return J::array({w, h}); }
+J Size(int w, int h) {
+  return J::array({w, h});
+}
 
 J Component(std::initializer_list<std::pair<const char*, J>> fields) {
   J o = J::object();
@@ -70,10 +86,13 @@ J Component(std::initializer_list<std::pair<const char*, J>> fields) {
   return o;
 }
 
-J WorldCanvas() { return Component({{"renderMode", "WorldSpace"}, {"receivesPointer", false}}); }
+J WorldCanvas() {
+  return Component({{"renderMode", "WorldSpace"}, {"receivesPointer", false}});
+}
 
 J TextComponent(const std::string& text, int font, const std::string& color, bool bold) {
-  return Component({{"text", text}, {"fontSize", font}, {"color", color}, {"bold", bold}, {"raycastTarget", false}});
+  return Component(
+      {{"text", text}, {"fontSize", font}, {"color", color}, {"bold", bold}, {"raycastTarget", false}});
 }
 
 /// A world-space canvas holding one Text, tilted to face the game camera.
@@ -94,9 +113,9 @@ J Label(const std::string& name, const std::string& text, J pos, J size, int fon
 
 /// A world-space canvas: a badge (Image) with one Text on it, tilted to face the game camera. The
 /// Text sits on a child named after the label, which carries `id` (what scripts write into).
-J Badge(const std::string& name, const std::string& text, J pos, J size, int font, const std::string& color = "#ffffff",
-        const std::string& back = kLabelBack, const std::string& sprite = "rounded:24", J rot = J::array({66, 0, 0}),
-        const std::string& id = "") {
+J Badge(const std::string& name, const std::string& text, J pos, J size, int font,
+        const std::string& color = "#ffffff", const std::string& back = kLabelBack,
+        const std::string& sprite = "rounded:24", J rot = J::array({66, 0, 0}), const std::string& id = "") {
   J components = J::object();
   components["Canvas"] = WorldCanvas();
   components["RectTransform"] = Component({{"sizeDelta", size}});
@@ -125,7 +144,8 @@ J LinearCurve(int t0, int v0, int t1, int v1) {
 /// The energy stripe along the middle of the road, its texture scrolling towards the finish.
 J RoadStripe() {
   J components = LevelBuilder::Mesh("Box", J::array({40, 0.01, 0.12}), "materials/road-stripe.json");
-  components["ScrollingUVs_Layers"] = Component({{"uvAnimationRate", J::array({0.6, 0})}, {"textureName", "_MainTex"}});
+  components["ScrollingUVs_Layers"] =
+      Component({{"uvAnimationRate", J::array({0.6, 0})}, {"textureName", "_MainTex"}});
   return LevelBuilder::Node("Road Stripe").Pos(J::array({0, 0.015, 0})).Components(components).Build();
 }
 
@@ -136,7 +156,8 @@ J GeneratorFan(const std::string& sid, double width) {
   rotation["local"] = true;
   rotation["animVector"] = J::array({"Y"});
   rotation["y"] = LinearCurve(0, 0, 1, 360);
-  components["AutoAnimation"] = Component({{"rotation", rotation}, {"animationMode", "Loop"}, {"speed", 0.8}});
+  components["AutoAnimation"] =
+      Component({{"rotation", rotation}, {"animationMode", "Loop"}, {"speed", 0.8}});
   J blade = LevelBuilder::Node("Source " + sid + " Fan Blade")
                 .Pos(J::array({0, 0.04, 0}))
                 .Components(LevelBuilder::Mesh("Box", J::array({0.5, 0.03, 0.1}), "materials/source.json"))
@@ -149,7 +170,8 @@ J GeneratorFan(const std::string& sid, double width) {
 }
 
 /// The source's voltage, big, on a badge above its body (yellow, or the cable's colour).
-J SourceVoltLabel(const std::string& sid, int volt, const std::optional<ColorType>& colour, const std::string& id) {
+J SourceVoltLabel(const std::string& sid, int volt, const std::optional<ColorType>& colour,
+                  const std::string& id) {
   return Badge("Source " + sid + " Volt", std::to_string(volt), J::array({0, 1.15, -0.1}), Size(120, 96), 84,
                colour ? CableHex(*colour) : "#ffeb3b", kLabelBack, "rounded:24", J::array({66, 0, 0}), id);
 }
@@ -160,13 +182,13 @@ J SourceVoltLabel(const std::string& sid, int volt, const std::optional<ColorTyp
 void BoxLook(const std::string& bid, Op op, const std::string& lamp, J& kids, J& components) {
   kids.push_back(LevelBuilder::Node("Box " + bid + " Base")
                      .Pos(J::array({0, 0.08, 0}))
-                     .Components(LevelBuilder::Mesh("RoundedBox", J::array({2.3, 0.16, 1.1}), "materials/box-base.json",
-                                                    nullptr, 0.06))
+                     .Components(LevelBuilder::Mesh("RoundedBox", J::array({2.3, 0.16, 1.1}),
+                                                    "materials/box-base.json", nullptr, 0.06))
                      .Build());
   kids.push_back(Label("Box " + bid + " Sign", OpSymbol(op), J::array({0.0, kBoxCoreHeight + 0.02, -0.28}),
                        Size(100, 90), op == Op::Remove ? 130 : 80, "#263238", J::array({90, 0, 0})));
-  kids.push_back(Badge("Box " + bid + " Volt", "0", J::array({0.0, 1.2, 0.3}), Size(124, 80), 76, "#ffffff", kLabelBack,
-                       "rounded:24", J::array({66, 0, 0}), "text" + bid));
+  kids.push_back(Badge("Box " + bid + " Volt", "0", J::array({0.0, 1.2, 0.3}), Size(124, 80), 76, "#ffffff",
+                       kLabelBack, "rounded:24", J::array({66, 0, 0}), "text" + bid));
   if (!lamp.empty())
     kids.push_back(LevelBuilder::Node("Box " + bid + " Lamp")
                        .Pos(J::array({0, kBoxCoreHeight + 0.02, 0.38}))
@@ -190,23 +212,24 @@ J PlugObject(const std::string& name, const std::string& id, J x, double z, int 
   components["Rigidbody"] = Component({{"isKinematic", true}, {"useGravity", false}});
   components["MeshFilter"] = Component({{"shape", "Capsule"}, {"size", J::array({0.45, 0.6, 0.45})}});
   components["MeshRenderer"] = Component({{"sharedMaterial", "materials/plug-" + key + ".json"}});
-  components["CableEndPoint"] = Component({{"volt", volt},
-                                           {"colorType", colour ? std::string(engine::EnumToString(*colour)) : "Red"},
-                                           {"_activeMat", "materials/cable-" + key + ".json"},
-                                           {"collider", "#" + id},
-                                           {"_renderer", "#" + cable}});
+  components["CableEndPoint"] =
+      Component({{"volt", volt},
+                 {"colorType", colour ? std::string(engine::EnumToString(*colour)) : "Red"},
+                 {"_activeMat", "materials/cable-" + key + ".json"},
+                 {"collider", "#" + id},
+                 {"_renderer", "#" + cable}});
   components["CableCarrier"] =
       Component({{"startPoint", "#" + anchor}, {"ropeCursor", "#" + cable}, {"rope", "#" + cable}});
   node.Components(components);
   // The colour's letter rides on the plug: colour never speaks alone.
   if (colour)
-    node.Child(Badge(name + " Letter", Letter(*colour), J::array({0.0, 0.7, 0.0}), Size(64, 64), 50, "#ffffff",
-                     kLabelBack, "circle"));
+    node.Child(Badge(name + " Letter", Letter(*colour), J::array({0.0, 0.7, 0.0}), Size(64, 64), 50,
+                     "#ffffff", kLabelBack, "circle"));
   return node.Build();
 }
 
-J CableObject(const std::string& name, const std::string& id, const std::string& anchor, const std::string& plug,
-              double length, const std::optional<ColorType>& colour) {
+J CableObject(const std::string& name, const std::string& id, const std::string& anchor,
+              const std::string& plug, double length, const std::optional<ColorType>& colour) {
   // The rope's tube: thick enough to read, resting on the ground, drawn with the plug's material
   // (a MeshRenderer without a mesh holds the rope's material for the renderer).
   J rope = Component({{"particleCount", 16},
@@ -234,7 +257,8 @@ J NumberJson(const LevelDescription::Number& n) {
 
 J HandCanvas() {
   J canvas = J::object();
-  canvas["Canvas"] = Component({{"renderMode", "ScreenSpaceOverlay"}, {"sortingOrder", 20}, {"receivesPointer", false}});
+  canvas["Canvas"] =
+      Component({{"renderMode", "ScreenSpaceOverlay"}, {"sortingOrder", 20}, {"receivesPointer", false}});
   canvas["RectTransform"] = J::object();
   auto handImage = [](const char* name, const char* id, const char* sprite, const char* color) {
     J c = J::object();
@@ -328,7 +352,9 @@ J LevelBuilder::Mesh(const std::string& shape, J size, const std::string& materi
   return mesh;
 }
 
-J LevelBuilder::Standard(const std::string& color) { return Component({{"shader", "Standard"}, {"color", color}}); }
+J LevelBuilder::Standard(const std::string& color) {
+  return Component({{"shader", "Standard"}, {"color", color}});
+}
 
 // ---- the level --------------------------------------------------------------------------------
 
@@ -337,15 +363,16 @@ J LevelBuilder::Template(const LevelDescription& level, const std::string& rootN
   const std::map<std::string, L::Point> plugs(plugList.begin(), plugList.end());
   J children = J::array();
   // The ground: one collider under the whole view, on the ground layer.
-  children.push_back(Node("Ground")
-                         .Pos(J::array({0, -0.5, 3}))
-                         .Layer(L::kGroundLayer)
-                         .Components(Component({{"BoxCollider", Component({{"size", J::array({40, 1, 44})}})}}))
-                         .Child(Node("Ground Surface")
-                                    .Pos(J::array({0, 0.5, 0}))
-                                    .Components(Mesh("Plane", J::array({40, 0, 44}), "materials/ground.json"))
-                                    .Build())
-                         .Build());
+  children.push_back(
+      Node("Ground")
+          .Pos(J::array({0, -0.5, 3}))
+          .Layer(L::kGroundLayer)
+          .Components(Component({{"BoxCollider", Component({{"size", J::array({40, 1, 44})}})}}))
+          .Child(Node("Ground Surface")
+                     .Pos(J::array({0, 0.5, 0}))
+                     .Components(Mesh("Plane", J::array({40, 0, 44}), "materials/ground.json"))
+                     .Build())
+          .Build());
   children.push_back(Node("Road")
                          .Pos(J::array({0, 0.01, L::kRoadZ}))
                          .Components(Mesh("Box", J::array({40, 0.02, 2.4}), "materials/road.json"))
@@ -392,15 +419,16 @@ J LevelBuilder::Template(const LevelDescription& level, const std::string& rootN
   children.push_back(cars.Id("cars").Components(Component({{"CarStageController", stage}})).Build());
 
   if (level.destroy) {
-    children.push_back(Node("Warning Sign")
-                           .Pos(J::array({0, 0, L::kRoadZ}))
-                           .Child(Node("Warning Board")
-                                      .Pos(J::array({0, 0.03, 0}))
-                                      .Components(Mesh("Box", J::array({4.2, 0.05, 0.7}), "materials/sign.json"))
-                                      .Build())
-                           .Child(Label("Warning Text", "TOO HIGH = BOOM!", J::array({0, 0.1, 0}), Size(420, 70), 48,
-                                        "#b71c1c", J::array({90, 0, 0})))
-                           .Build());
+    children.push_back(
+        Node("Warning Sign")
+            .Pos(J::array({0, 0, L::kRoadZ}))
+            .Child(Node("Warning Board")
+                       .Pos(J::array({0, 0.03, 0}))
+                       .Components(Mesh("Box", J::array({4.2, 0.05, 0.7}), "materials/sign.json"))
+                       .Build())
+            .Child(Label("Warning Text", "TOO HIGH = BOOM!", J::array({0, 0.1, 0}), Size(420, 70), 48,
+                         "#b71c1c", J::array({90, 0, 0})))
+            .Build());
   }
 
   // Sources and their cables.
@@ -421,7 +449,8 @@ J LevelBuilder::Template(const LevelDescription& level, const std::string& rootN
     Node node("Source " + source.id);
     node.Child(Node("Source " + source.id + " Body")
                    .Pos(J::array({0, 0.4, 0}))
-                   .Components(Mesh("RoundedBox", J::array({width, 0.8, 1.0}), "materials/source.json", nullptr, 0.15))
+                   .Components(Mesh("RoundedBox", J::array({width, 0.8, 1.0}), "materials/source.json",
+                                    nullptr, 0.15))
                    .Build());
     node.Child(SourceVoltLabel(source.id, source.volt, source.colour, srcId + "text"));
     node.Child(GeneratorFan(source.id, width));
@@ -437,13 +466,14 @@ J LevelBuilder::Template(const LevelDescription& level, const std::string& rootN
                      .Build());
       const double dist = Distance(at.x, L::kPlugY, at.z, at.x, 0.35, L::kSourceZ + 0.5);
       node.Child(CableObject("Cable " + pname, cid, aid, pid, dist * kCableSlack, source.colour));
-      node.Child(PlugObject("Plug " + pname, pid, at.x - cx, at.z - L::kSourceZ, source.volt, source.colour, aid, cid));
+      node.Child(PlugObject("Plug " + pname, pid, at.x - cx, at.z - L::kSourceZ, source.volt, source.colour,
+                            aid, cid));
       plugRefs.push_back("#" + pid);
     }
     node.Pos(J::array({cx, 0, L::kSourceZ})).Id(srcId);
     node.Components(Component({{"SourceController", Component({{"sourceVolt", source.volt},
-                                                                {"cableEndPoints", plugRefs},
-                                                                {"sourceVoltText", "#" + srcId + "text"}})}}));
+                                                               {"cableEndPoints", plugRefs},
+                                                               {"sourceVoltText", "#" + srcId + "text"}})}}));
     children.push_back(node.Build());
   }
 
@@ -461,39 +491,42 @@ J LevelBuilder::Template(const LevelDescription& level, const std::string& rootN
       for (const double h : L::kBoxSocketHalf) sizes.push_back(2 * h);
       // iz - z: an integer z stays an integer (the table's 1 and 1.0 print differently).
       const J dz = box.z.isFloat ? J(in.z - box.z.value) : J(0);
-      kids.push_back(Node(n)
-                         .Pos(J::array({in.x - box.x.value, 0.5, dz}))
-                         .Id(sid)
-                         .Components(Component({{"BoxCollider", Component({{"isTrigger", true}, {"size", sizes}})},
-                                                {"AttachPoint", Component({{"connectPoint", "#seat" + sid},
-                                                                           {"isEmpty", true}})}}))
-                         .Child(Node(n + " Port")
-                                    .Pos(J::array({0, -0.35, 0}))
-                                    .Components(Mesh("Cylinder", J::array({0.5, 0.3, 0.5}), "materials/socket.json"))
-                                    .Build())
-                         .Child(Node(n + " Seat").Pos(J::array({0, -0.15, 0})).Id("seat" + sid).Build())
-                         .Build());
+      kids.push_back(
+          Node(n)
+              .Pos(J::array({in.x - box.x.value, 0.5, dz}))
+              .Id(sid)
+              .Components(Component(
+                  {{"BoxCollider", Component({{"isTrigger", true}, {"size", sizes}})},
+                   {"AttachPoint", Component({{"connectPoint", "#seat" + sid}, {"isEmpty", true}})}}))
+              .Child(Node(n + " Port")
+                         .Pos(J::array({0, -0.35, 0}))
+                         .Components(Mesh("Cylinder", J::array({0.5, 0.3, 0.5}), "materials/socket.json"))
+                         .Build())
+              .Child(Node(n + " Seat").Pos(J::array({0, -0.15, 0})).Id("seat" + sid).Build())
+              .Build());
       inputs.push_back("#" + sid);
     }
     if (box.op == Op::Remove)  // which input takes away: a minus under the right input
-      kids.push_back(Label("Box " + bid + " Minus Mark", "-", J::array({L::kInputDx, 0.17, -0.75}), Size(80, 80), 120,
-                           "#263238", J::array({90, 0, 0})));
+      kids.push_back(Label("Box " + bid + " Minus Mark", "-", J::array({L::kInputDx, 0.17, -0.75}),
+                           Size(80, 80), 120, "#263238", J::array({90, 0, 0})));
     const std::string oid = "out" + bid, aid = "outanchor" + bid, cid = "outcable" + bid;
     kids.push_back(Node("Box " + bid + " Out Anchor").Pos(J::array({0, 0.35, 0.45})).Id(aid).Build());
     const double dist = Distance(0, L::kPlugY, L::kOutputDz, 0, 0.35, 0.45);
-    kids.push_back(CableObject("Box " + bid + " Out Cable", cid, aid, oid, std::max(dist, 0.4) * 1.4, std::nullopt));
+    kids.push_back(
+        CableObject("Box " + bid + " Out Cable", cid, aid, oid, std::max(dist, 0.4) * 1.4, std::nullopt));
     const std::string lamp = colourBox ? "lamp" + bid : "";
     J components;
     BoxLook(bid, box.op, lamp, kids, components);
     kids.push_back(PlugObject("Box " + bid + " Out", oid, 0, L::kOutputDz, 0, std::nullopt, aid, cid));
-    components["CableAttachment"] = Component({{"operationType", std::string(engine::EnumToString(box.op))},
-                                               {"renderer", "#box" + bid},
-                                               {"attachPoints", inputs},
-                                               {"cableEndPoint", "#" + oid},
-                                               {"cableVoltText", "#text" + bid},
-                                               {"attachmentRenderer", lamp.empty() ? J(nullptr) : J("#" + lamp)},
-                                               {"onMaterial", "materials/box-on.json"},
-                                               {"offMaterial", "materials/box-off.json"}});
+    components["CableAttachment"] =
+        Component({{"operationType", std::string(engine::EnumToString(box.op))},
+                   {"renderer", "#box" + bid},
+                   {"attachPoints", inputs},
+                   {"cableEndPoint", "#" + oid},
+                   {"cableVoltText", "#text" + bid},
+                   {"attachmentRenderer", lamp.empty() ? J(nullptr) : J("#" + lamp)},
+                   {"onMaterial", "materials/box-on.json"},
+                   {"offMaterial", "materials/box-off.json"}});
     Node node("Box " + bid);
     node.Pos(J::array({NumberJson(box.x), 0, NumberJson(box.z)})).Id("box" + bid).Components(components);
     for (J& kid : kids) node.Child(std::move(kid));
@@ -503,9 +536,9 @@ J LevelBuilder::Template(const LevelDescription& level, const std::string& rootN
   if (level.hand) children.push_back(HandCanvas());
 
   Node root(rootName);
-  root.Tag("Level").Components(Component(
-      {{"LevelManager", Component({{"levelType", std::string(engine::EnumToString(level.kind))},
-                                   {"isCarDestroyed", level.destroy}})}}));
+  root.Tag("Level").Components(
+      Component({{"LevelManager", Component({{"levelType", std::string(engine::EnumToString(level.kind))},
+                                             {"isCarDestroyed", level.destroy}})}}));
   for (J& child : children) root.Child(std::move(child));
   J file = J::object();
   file["objects"] = J::array({root.Build()});

@@ -11,7 +11,9 @@ namespace {
 
 using Op = CableAttachment::OperationType;
 
-bool IsColourOp(Op op) { return op == Op::ColorMix || op == Op::ColorFill; }
+bool IsColourOp(Op op) {
+  return op == Op::ColorMix || op == Op::ColorFill;
+}
 
 engine::Json NumberJson(const LevelDescription::Number& n) {
   if (n.isFloat) return engine::Json(n.value);
@@ -23,7 +25,9 @@ class RowReader {
  public:
   RowReader(const std::string& where, std::vector<std::string>& faults) : _where(where), _faults(faults) {}
 
-  void Fault(const std::string& field, const std::string& what) { _faults.push_back(_where + ": " + field + ": " + what); }
+  void Fault(const std::string& field, const std::string& what) {
+    _faults.push_back(_where + ": " + field + ": " + what);
+  }
 
   bool Int(const engine::Json& json, const std::string& field, int& out, int lo, int hi) {
     if (!json.is_number_integer()) {
@@ -32,7 +36,8 @@ class RowReader {
     }
     const int64_t v = json.get<int64_t>();
     if (v < lo || v > hi) {
-      Fault(field, "expected " + std::to_string(lo) + ".." + std::to_string(hi) + ", got " + std::to_string(v));
+      Fault(field,
+            "expected " + std::to_string(lo) + ".." + std::to_string(hi) + ", got " + std::to_string(v));
       return false;
     }
     out = static_cast<int>(v);
@@ -73,9 +78,9 @@ class RowReader {
 
   bool List(const engine::Json& json, const std::string& field, size_t minSize, size_t maxSize) {
     if (!json.is_array() || json.size() < minSize || json.size() > maxSize) {
-      Fault(field, minSize == maxSize ? "expected a list of " + std::to_string(minSize)
-                                      : "expected a list of " + std::to_string(minSize) + " to " +
-                                            std::to_string(maxSize));
+      Fault(field, minSize == maxSize
+                       ? "expected a list of " + std::to_string(minSize)
+                       : "expected a list of " + std::to_string(minSize) + " to " + std::to_string(maxSize));
       return false;
     }
     return true;
@@ -90,10 +95,14 @@ class RowReader {
 
 int LevelDescription::ColourVolt(ColorType colour) {
   switch (colour) {
-    case ColorType::Red: return 2;
-    case ColorType::Blue: return 3;
-    case ColorType::Yellow: return 5;
-    case ColorType::Purple: return 7;
+    case ColorType::Red:
+      return 2;
+    case ColorType::Blue:
+      return 3;
+    case ColorType::Yellow:
+      return 5;
+    case ColorType::Purple:
+      return 7;
   }
   return 0;
 }
@@ -120,8 +129,8 @@ bool LevelDescription::FromJson(const engine::Json& json, const std::string& whe
     faults.push_back(where + ": expected an object with the level's sources, boxes, lots, targets and plan");
     return false;
   }
-  static const char* const kKnown[] = {"band", "idea", "sources", "boxes", "lots", "targets",
-                                       "plan", "kind", "destroy", "hand"};
+  static const char* const kKnown[] = {"band",    "idea", "sources", "boxes",   "lots",
+                                       "targets", "plan", "kind",    "destroy", "hand"};
   for (const auto& item : json.items()) {
     bool known = false;
     for (const char* k : kKnown) known = known || item.key() == k;
@@ -176,7 +185,8 @@ bool LevelDescription::FromJson(const engine::Json& json, const std::string& whe
         if (parsed)
           box.op = *parsed;
         else
-          r.Fault(at + "/1", "expected Additive, Remove, Multiplier, ColorMix or ColorFill, got \"" + op + "\"");
+          r.Fault(at + "/1",
+                  "expected Additive, Remove, Multiplier, ColorMix or ColorFill, got \"" + op + "\"");
       }
       r.Position(b[2], at + "/2", box.x);
       r.Position(b[3], at + "/3", box.z);
@@ -298,7 +308,8 @@ std::vector<std::string> LevelDescription::CheckPlan() const {
   };
   std::map<std::string, Plug> plugs;
   for (const Source& s : sources)
-    for (int k = 1; k <= s.plugs; ++k) plugs[s.id + std::to_string(k)] = {s.volt, s.colour.has_value(), "", 0};
+    for (int k = 1; k <= s.plugs; ++k)
+      plugs[s.id + std::to_string(k)] = {s.volt, s.colour.has_value(), "", 0};
   std::map<std::string, std::string> inputs[2];  // box id -> plug seated in input 0 / 1
   for (const Box& b : boxes) plugs[b.id] = {0, false, "", 0};
 
@@ -350,13 +361,14 @@ std::vector<std::string> LevelDescription::CheckPlan() const {
       if (served >= targets.size()) return {"the plan serves more cars than the level has"};
       if (!plug.box.empty()) return {step.plug + " is in a box, not free for a car"};
       if (plug.volt != targets[served])
-        return {"car " + std::to_string(served + 1) + " needs " + std::to_string(targets[served]) + ", " + step.plug +
-                " gives " + std::to_string(plug.volt)};
+        return {"car " + std::to_string(served + 1) + " needs " + std::to_string(targets[served]) + ", " +
+                step.plug + " gives " + std::to_string(plug.volt)};
       ++served;
     }
   }
   if (served != targets.size())
-    faults.push_back("the plan serves " + std::to_string(served) + " of " + std::to_string(targets.size()) + " cars");
+    faults.push_back("the plan serves " + std::to_string(served) + " of " + std::to_string(targets.size()) +
+                     " cars");
   return faults;
 }
 

@@ -102,7 +102,8 @@ std::string LevelDifficulty::Describe() const {
   };
   std::string s = Format(tenths) + " (" + count(boxesUsed, "box", "boxes");
   if (chainDepth > 1) s += ", chain " + std::to_string(chainDepth);
-  s += ", " + count(operations, "op", "ops") + ", " + count(cars, "car", "cars") + " / " + count(lots, "lot", "lots");
+  s += ", " + count(operations, "op", "ops") + ", " + count(cars, "car", "cars") + " / " +
+       count(lots, "lot", "lots");
   s += ", " + std::to_string(carried) + " plugs carried";
   if (rewires > 0) s += ", " + count(rewires, "rewire", "rewires");
   if (distractors > 0) s += ", " + count(distractors, "distractor", "distractors");

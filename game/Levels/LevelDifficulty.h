@@ -22,8 +22,8 @@ struct LevelDifficulty {
   int chainDepth = 0;  ///< most boxes on one path of a plan (a box output into another box: 2)
   int operations = 0;  ///< kinds of operation the plans use
   int cars = 0;
-  int lots = 0;         ///< cars that can wait at once
-  int carried = 0;      ///< plugs carried to a socket over the whole level
+  int lots = 0;     ///< cars that can wait at once
+  int carried = 0;  ///< plugs carried to a socket over the whole level
   /// Times the player must rewire: each other way a box is fed (by other sources or boxes)
   /// beyond its first, and each seat a source must fill beyond the plugs it has.
   int rewires = 0;
@@ -38,7 +38,8 @@ struct LevelDifficulty {
   static LevelDifficulty Estimate(const LevelModel& model, const std::vector<CarPlan>& plans);
   /// "4.2".
   static std::string Format(int tenths);
-  /// "4.2 (2 boxes, chain 2, 2 ops, 4 cars / 2 lots, 11 plugs carried, 2 rewires, 1 distractor, wait 9.1 s, explosive)".
+  /// "4.2 (2 boxes, chain 2, 2 ops, 4 cars / 2 lots, 11 plugs carried, 2 rewires, 1 distractor, wait 9.1 s,
+  /// explosive)".
   std::string Describe() const;
 };
 

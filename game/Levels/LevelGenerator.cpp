@@ -35,11 +35,14 @@ int Pick(engine::RandomStream& r, std::initializer_list<int> options) {
   return *(options.begin() + r.Range(0, static_cast<int>(options.size())));
 }
 
-bool Chance(engine::RandomStream& r, int percent) { return r.Range(0, 100) < percent; }
+bool Chance(engine::RandomStream& r, int percent) {
+  return r.Range(0, 100) < percent;
+}
 
 template <class T>
 void Shuffle(engine::RandomStream& r, std::vector<T>& items) {
-  for (size_t i = items.size(); i > 1; --i) std::swap(items[i - 1], items[static_cast<size_t>(r.Range(0, static_cast<int>(i)))]);
+  for (size_t i = items.size(); i > 1; --i)
+    std::swap(items[i - 1], items[static_cast<size_t>(r.Range(0, static_cast<int>(i)))]);
 }
 
 LevelDescription::Box MakeBox(const std::string& id, Op op, double x, double z) {
@@ -53,11 +56,15 @@ LevelDescription::Box MakeBox(const std::string& id, Op op, double x, double z) 
 
 std::string BoxId(Op op, int index) {
   switch (op) {
-    case Op::Additive: return "P";
-    case Op::Remove: return "M";
-    case Op::Multiplier: return "X";
+    case Op::Additive:
+      return "P";
+    case Op::Remove:
+      return "M";
+    case Op::Multiplier:
+      return "X";
     case Op::ColorMix:
-    case Op::ColorFill: return index == 0 ? "K" : index == 1 ? "L" : "N";
+    case Op::ColorFill:
+      return index == 0 ? "K" : index == 1 ? "L" : "N";
   }
   return "Q";
 }
@@ -95,7 +102,9 @@ struct SourceSpec {
   int plugs = 1;
 };
 
-ColorType ColourAt(int i) { return static_cast<ColorType>(i); }
+ColorType ColourAt(int i) {
+  return static_cast<ColorType>(i);
+}
 
 /// The level's parts for `target` (tenths of difficulty): first its kind, then the biggest
 /// structure of boxes the budget allows, then cars, lots and distractors with what is left.
@@ -125,7 +134,8 @@ Draft MakeDraft(uint64_t seed, int target) {
     int cost;
   };
   std::vector<Option> fits;
-  const Option all[] = {{Straight, 0}, {OneBox, 11}, {Rewired, 19}, {TwoBoxes, 29}, {Chain, 40}, {ThreeBoxes, 47}};
+  const Option all[] = {{Straight, 0},  {OneBox, 11}, {Rewired, 19},
+                        {TwoBoxes, 29}, {Chain, 40},  {ThreeBoxes, 47}};
   for (const Option& o : all) {
     if (colour && (o.s == Straight || o.s == Chain || o.s == ThreeBoxes)) continue;
     if (o.cost <= std::max(budget - 2, 0) || (colour && o.s == OneBox)) fits.push_back(o);
@@ -343,12 +353,16 @@ struct Slot {
 std::vector<std::vector<Slot>> SlotSets(const LevelDescription& level) {
   const bool chain = level.boxes.size() == 2 && level.boxes[0].z.value != level.boxes[1].z.value;
   switch (level.boxes.size()) {
-    case 1: return {{{0.0, 0.8}}, {{-1.6, 0.8}}, {{1.6, 0.8}}, {{-1.9, 0.8}}, {{1.9, 0.8}}, {{-2.75, 0.8}}, {{2.75, 0.8}}};
+    case 1:
+      return {{{0.0, 0.8}}, {{-1.6, 0.8}},  {{1.6, 0.8}}, {{-1.9, 0.8}},
+              {{1.9, 0.8}}, {{-2.75, 0.8}}, {{2.75, 0.8}}};
     case 2:
       if (chain) return {{{1.6, -0.6}, {-1.5, 1.6}}, {{-1.6, -0.6}, {1.5, 1.6}}};
       return {{{-1.9, 0.8}, {1.9, 0.8}}, {{-2.75, 0.8}, {2.75, 0.8}}};
-    case 3: return {{{-2.6, 0.3}, {0.0, 1.4}, {2.6, 0.3}}, {{-2.6, 0.3}, {0.0, 0.3}, {2.6, 0.3}}};
-    default: return {{}};
+    case 3:
+      return {{{-2.6, 0.3}, {0.0, 1.4}, {2.6, 0.3}}, {{-2.6, 0.3}, {0.0, 0.3}, {2.6, 0.3}}};
+    default:
+      return {{}};
   }
 }
 
@@ -423,7 +437,8 @@ void LevelGenerator::Drop(engine::GameObject*& root) {
   root = nullptr;
 }
 
-bool LevelGenerator::ChooseTargets(uint64_t seed, int targetTenths, LevelDescription& level, std::string& why) {
+bool LevelGenerator::ChooseTargets(uint64_t seed, int targetTenths, LevelDescription& level,
+                                   std::string& why) {
   const Draft draft = MakeDraft(seed, targetTenths);
   level = draft.level;
   // The parts alone, loaded, tell which volts they make and how simply.
@@ -479,8 +494,8 @@ bool LevelGenerator::ChooseTargets(uint64_t seed, int targetTenths, LevelDescrip
   return true;
 }
 
-bool LevelGenerator::Prove(LevelDescription& level, const std::string& rootName, Proof& proof, std::string& why,
-                           bool rearranged) {
+bool LevelGenerator::Prove(LevelDescription& level, const std::string& rootName, Proof& proof,
+                           std::string& why, bool rearranged) {
   proof.text = LevelBuilder::Text(level, rootName);
   engine::LoadResult loaded = engine::SceneFile::LoadTemplateText(_scene, rootName, proof.text);
   if (!loaded.ok()) {
@@ -529,7 +544,8 @@ bool LevelGenerator::Prove(LevelDescription& level, const std::string& rootName,
   return true;
 }
 
-LevelGenerator::Result LevelGenerator::Generate(uint64_t seed, int targetTenths, const std::string& rootName) {
+LevelGenerator::Result LevelGenerator::Generate(uint64_t seed, int targetTenths,
+                                                const std::string& rootName) {
   const int target = std::clamp(targetTenths, kMinTarget, kMaxTarget);
   Result result;
   Proof best;
@@ -582,7 +598,8 @@ LevelGenerator::Result LevelGenerator::Generate(uint64_t seed, int targetTenths,
   return result;
 }
 
-LevelGenerator::Result LevelGenerator::ProveLevel(const LevelDescription& level, const std::string& rootName) {
+LevelGenerator::Result LevelGenerator::ProveLevel(const LevelDescription& level,
+                                                  const std::string& rootName) {
   Result result;
   result.tries = 1;
   result.description = level;

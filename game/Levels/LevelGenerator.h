@@ -46,9 +46,9 @@ class LevelGenerator {
     /// The loaded template (never running), owned by the scene; the caller destroys it.
     engine::GameObject* root = nullptr;
     LevelDifficulty difficulty;
-    uint64_t seed = 0;     ///< the seed of the level taken
-    int tries = 0;         ///< candidates made
-    int discarded = 0;     ///< candidates that failed the proof
+    uint64_t seed = 0;      ///< the seed of the level taken
+    int tries = 0;          ///< candidates made
+    int discarded = 0;      ///< candidates that failed the proof
     bool fallback = false;  ///< the hand-made level stands in
     /// Why each discarded candidate failed (its first fault).
     std::vector<std::string> faults;

@@ -47,14 +47,36 @@ void String(std::string& out, const std::string& s) {
   for (size_t i = 0; i < s.size();) {
     const auto c = static_cast<unsigned char>(s[i]);
     switch (c) {
-      case '"': out += "\\\""; ++i; continue;
-      case '\\': out += "\\\\"; ++i; continue;
-      case '\n': out += "\\n"; ++i; continue;
-      case '\r': out += "\\r"; ++i; continue;
-      case '\t': out += "\\t"; ++i; continue;
-      case '\b': out += "\\b"; ++i; continue;
-      case '\f': out += "\\f"; ++i; continue;
-      default: break;
+      case '"':
+        out += "\\\"";
+        ++i;
+        continue;
+      case '\\':
+        out += "\\\\";
+        ++i;
+        continue;
+      case '\n':
+        out += "\\n";
+        ++i;
+        continue;
+      case '\r':
+        out += "\\r";
+        ++i;
+        continue;
+      case '\t':
+        out += "\\t";
+        ++i;
+        continue;
+      case '\b':
+        out += "\\b";
+        ++i;
+        continue;
+      case '\f':
+        out += "\\f";
+        ++i;
+        continue;
+      default:
+        break;
     }
     if (c >= 0x20 && c < 0x7f) {
       out += static_cast<char>(c);
@@ -75,12 +97,24 @@ void String(std::string& out, const std::string& s) {
 
 void Value(std::string& out, const engine::Json& json, int level) {
   switch (json.type()) {
-    case engine::Json::value_t::null: out += "null"; return;
-    case engine::Json::value_t::boolean: out += json.get<bool>() ? "true" : "false"; return;
-    case engine::Json::value_t::number_integer: out += std::to_string(json.get<int64_t>()); return;
-    case engine::Json::value_t::number_unsigned: out += std::to_string(json.get<uint64_t>()); return;
-    case engine::Json::value_t::number_float: out += LevelJson::FormatDouble(json.get<double>()); return;
-    case engine::Json::value_t::string: String(out, json.get_ref<const std::string&>()); return;
+    case engine::Json::value_t::null:
+      out += "null";
+      return;
+    case engine::Json::value_t::boolean:
+      out += json.get<bool>() ? "true" : "false";
+      return;
+    case engine::Json::value_t::number_integer:
+      out += std::to_string(json.get<int64_t>());
+      return;
+    case engine::Json::value_t::number_unsigned:
+      out += std::to_string(json.get<uint64_t>());
+      return;
+    case engine::Json::value_t::number_float:
+      out += LevelJson::FormatDouble(json.get<double>());
+      return;
+    case engine::Json::value_t::string:
+      String(out, json.get_ref<const std::string&>());
+      return;
     case engine::Json::value_t::array: {
       if (json.empty()) {
         out += "[]";
@@ -117,7 +151,9 @@ void Value(std::string& out, const engine::Json& json, int level) {
       out += "\n" + std::string(static_cast<size_t>(level), ' ') + "}";
       return;
     }
-    default: out += "null"; return;  // binary and discarded values never reach a level file
+    default:
+      out += "null";
+      return;  // binary and discarded values never reach a level file
   }
 }
 

@@ -13,8 +13,8 @@ namespace {
 constexpr double kCamX = 0.0;
 constexpr double kCamY = 17.0;
 constexpr double kCamZ = -6.0;
-constexpr double kSinPitch = 0.9135454576426009;    // sin 66 degrees
-constexpr double kCosPitch = 0.4067366430758002;    // cos 66 degrees
+constexpr double kSinPitch = 0.9135454576426009;     // sin 66 degrees
+constexpr double kCosPitch = 0.4067366430758002;     // cos 66 degrees
 constexpr double kTanHalfFov = 0.48773258856586144;  // tan 26 degrees
 constexpr double kScreenW = 540.0;
 constexpr double kScreenH = 960.0;
@@ -64,7 +64,8 @@ std::vector<double> LevelLayout::LotX(int lots) {
   return {-2.7, 0.0, 2.7};
 }
 
-std::vector<std::pair<std::string, LevelLayout::Point>> LevelLayout::PlugPositions(const LevelDescription& level) {
+std::vector<std::pair<std::string, LevelLayout::Point>> LevelLayout::PlugPositions(
+    const LevelDescription& level) {
   const std::vector<std::string> names = level.PlugNames();
   const double count = static_cast<double>(names.size());
   std::vector<std::pair<std::string, Point>> out;
@@ -101,7 +102,8 @@ std::vector<std::string> LevelLayout::Check(const LevelDescription& level, const
   const auto plugs = PlugPositions(level);
   std::vector<Socket> sockets;
   for (const LevelDescription::Box& b : level.boxes)
-    for (int i = 0; i < 2; ++i) sockets.push_back({b.id + "." + std::to_string(i), BoxInput(b, i), kBoxSocketHalf});
+    for (int i = 0; i < 2; ++i)
+      sockets.push_back({b.id + "." + std::to_string(i), BoxInput(b, i), kBoxSocketHalf});
   for (int k = 0; k < level.lots; ++k)
     sockets.push_back({"lot" + std::to_string(k + 1), LotSocket(level.lots, k), kCarSocketHalf});
 
@@ -118,7 +120,8 @@ std::vector<std::string> LevelLayout::Check(const LevelDescription& level, const
     if (!(24.0 <= p.x && p.x <= kScreenW - 24.0 && 24.0 <= p.z && p.z <= kScreenH - 24.0))
       faults.push_back(a->first + " is off screen or at its edge " + Pixels(p.x, p.z));
     for (auto b = std::next(a); b != screen.end(); ++b) {
-      const double d = std::sqrt((p.x - b->second.x) * (p.x - b->second.x) + (p.z - b->second.z) * (p.z - b->second.z));
+      const double d =
+          std::sqrt((p.x - b->second.x) * (p.x - b->second.x) + (p.z - b->second.z) * (p.z - b->second.z));
       if (d < 48.0 * kDp) {
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, "%.0f", d);
@@ -135,7 +138,8 @@ std::vector<std::string> LevelLayout::Check(const LevelDescription& level, const
       Point p = Project(cx, kCanvasTop, kLotZ);
       p.z += 50.0;  // the countdown ring's radius on screen
       if (p.z > kScreenH - 96.0 * kDp && (p.x < kScreenW * 0.3 || p.x > kScreenW * 0.7))
-        faults.push_back("lot " + std::to_string(k + 1) + "'s car label reaches a top corner " + Pixels(p.x, p.z));
+        faults.push_back("lot " + std::to_string(k + 1) + "'s car label reaches a top corner " +
+                         Pixels(p.x, p.z));
     }
   }
 
@@ -145,7 +149,8 @@ std::vector<std::string> LevelLayout::Check(const LevelDescription& level, const
   std::map<std::string, std::string> where;  // plug -> the socket it sits in
   auto pathFaults = [&](const std::string& plug, const std::string& dest) {
     const auto from = home.find(plug);
-    const auto to = std::find_if(sockets.begin(), sockets.end(), [&](const Socket& s) { return s.name == dest; });
+    const auto to =
+        std::find_if(sockets.begin(), sockets.end(), [&](const Socket& s) { return s.name == dest; });
     if (from == home.end() || to == sockets.end()) {
       faults.push_back("the plan names " + plug + " or " + dest + ", which the level does not have");
       return;
@@ -155,7 +160,8 @@ std::vector<std::string> LevelLayout::Check(const LevelDescription& level, const
     for (const Socket& s : sockets) {
       if (s.name == dest) continue;
       if (SegmentHitsBox(from->second, to->at, s.at, s.half) && !occupied.count(s.name)) {
-        const bool own = s.name == plug + ".0" || s.name == plug + ".1";  // a box output passing its own inputs
+        const bool own =
+            s.name == plug + ".0" || s.name == plug + ".1";  // a box output passing its own inputs
         faults.push_back("the path of " + plug + " to " + dest + " crosses socket " + s.name +
                          (own ? " (its own box)" : ""));
       }

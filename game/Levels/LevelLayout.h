@@ -26,8 +26,8 @@ class LevelLayout {
   static constexpr int kPlugLayer = 8;
   static constexpr int kGroundLayer = 9;
 
-  static constexpr double kPlugZ = -4.1;    ///< plugs at home, bottom of the screen
-  static constexpr double kSourceZ = -5.4;  ///< source bodies behind them
+  static constexpr double kPlugZ = -4.1;     ///< plugs at home, bottom of the screen
+  static constexpr double kSourceZ = -5.4;   ///< source bodies behind them
   static constexpr double kPlugStep = 1.25;  ///< plug spacing along x
   static constexpr double kPlugY = 0.3;      ///< plugs stand on the ground (sphere radius)
   static constexpr double kPlugRadius = 0.3;
@@ -38,7 +38,7 @@ class LevelLayout {
   static constexpr double kCanvasTop = 2.05 + kCanvasAboveRoof;  ///< over the van, the tallest car
   static constexpr double kSocketBack = -1.35;  ///< the car's socket, behind its root (parked cars face +Z)
   static constexpr double kRoadZ = 8.6;
-  static constexpr double kInputDx = 0.7;   ///< box inputs left and right of the box centre
+  static constexpr double kInputDx = 0.7;    ///< box inputs left and right of the box centre
   static constexpr double kOutputDz = 1.15;  ///< box output plug in front of the box
   static constexpr double kBoxSocketHalf[3] = {0.45, 0.5, 0.45};
   static constexpr double kCarSocketHalf[3] = {0.6, 0.6, 0.5};

@@ -33,7 +33,10 @@ struct Cable {
   const char* hex;
 };
 // Plug and cable colours: the four colour cables and the plain one.
-constexpr Cable kCables[] = {{"red", "#e8453c"}, {"blue", "#3c7ee8"}, {"yellow", "#f5c935"}, {"purple", "#9b4fd1"},
+constexpr Cable kCables[] = {{"red", "#e8453c"},
+                             {"blue", "#3c7ee8"},
+                             {"yellow", "#f5c935"},
+                             {"purple", "#9b4fd1"},
                              {"plain", "#37474f"}};
 
 struct Car {
@@ -53,7 +56,8 @@ constexpr Car kCars[] = {
     {"Van", "van", "#ece6d6", {1.7, 1.0, 3.1}, {1.55, 0.75, 2.4}, -0.2, false, {0, 0, 0}},
     {"Pickup", "pickup", "#ef8a3c", {1.7, 0.75, 3.2}, {1.5, 0.65, 1.2}, 0.5, true, {1.5, 0.25, 1.4}},
 };
-constexpr double kCarRear = -1.05;  // every car's rear, from its root: the charge socket stands clear behind it
+constexpr double kCarRear =
+    -1.05;  // every car's rear, from its root: the charge socket stands clear behind it
 
 void Materials(std::map<std::string, J>& files) {
   const auto standard = [&](const char* name, const char* color) {
@@ -65,16 +69,18 @@ void Materials(std::map<std::string, J>& files) {
   files["materials/road-stripe.json"] = Fields(
       {{"shader", "Standard"},
        {"color", "#ffd54f"},
-       {"textures", Fields({{"_MainTex", Fields({{"offset", J::array({0, 0})}, {"scale", J::array({10, 1})}})}})}});
+       {"textures",
+        Fields({{"_MainTex", Fields({{"offset", J::array({0, 0})}, {"scale", J::array({10, 1})}})}})}});
   standard("fan", "#90a4ae");
   standard("lot-line", "#fafafa");
   standard("lot-danger", "#d32f2f");
   standard("sign", "#ffca28");
   standard("source", "#263238");
   standard("box-off", "#78909c");
-  files["materials/box-on.json"] = Fields({{"shader", "Standard"},
-                                           {"color", "#ffd54f"},
-                                           {"colors", Fields({{"_EmissionColor", J::array({0.25, 0.18, 0.02, 1})}})}});
+  files["materials/box-on.json"] =
+      Fields({{"shader", "Standard"},
+              {"color", "#ffd54f"},
+              {"colors", Fields({{"_EmissionColor", J::array({0.25, 0.18, 0.02, 1})}})}});
   standard("box-base", "#90a4ae");
   standard("box-lamp", "#546e7a");
   standard("socket", "#212121");
@@ -103,7 +109,9 @@ void Materials(std::map<std::string, J>& files) {
 
 // ---- car templates ------------------------------------------------------------------------------
 
-J Array3(const double (&v)[3]) { return J::array({v[0], v[1], v[2]}); }
+J Array3(const double (&v)[3]) {
+  return J::array({v[0], v[1], v[2]});
+}
 
 J Image(const char* sprite, const char* color) {
   return Fields({{"sprite", sprite}, {"color", color}, {"raycastTarget", false}});
@@ -138,10 +146,11 @@ J CarCanvas(double roof) {
                  .Components(Fields({{"RectTransform", rect(J::array({ring - 8, ring - 8}))},
                                      {"Image", Image("ring", "#ffffff33")}}))
                  .Build())
-      .Child(Node("Countdown")
-                 .Id("timer")
-                 .Components(Fields({{"RectTransform", rect(J::array({ring - 8, ring - 8}))}, {"Image", timer}}))
-                 .Build())
+      .Child(
+          Node("Countdown")
+              .Id("timer")
+              .Components(Fields({{"RectTransform", rect(J::array({ring - 8, ring - 8}))}, {"Image", timer}}))
+              .Build())
       .Child(Node("Required Volt")
                  .Id("volt")
                  .Components(Fields({{"RectTransform", rect(J::array({ring - 40, ring - 50}))},
@@ -154,9 +163,10 @@ J CarCanvas(double roof) {
       .Child(Node("Colour Swatch")
                  .Id("swatch")
                  .Active(false)
-                 .Components(Fields({{"RectTransform", Fields({{"anchoredPosition", J::array({ring / 2.0 + 36, 0})},
-                                                               {"sizeDelta", J::array({56, 56})}})},
-                                     {"Image", Image("rounded:14", "#ffffff")}}))
+                 .Components(
+                     Fields({{"RectTransform", Fields({{"anchoredPosition", J::array({ring / 2.0 + 36, 0})},
+                                                       {"sizeDelta", J::array({56, 56})}})},
+                             {"Image", Image("rounded:14", "#ffffff")}}))
                  .Build())
       .Build();
 }
@@ -174,21 +184,28 @@ J Explosion() {
                      {"simulationSpace", "World"},
                      {"maxParticles", 80},
                      {"rateOverTime", 0}});
-  system["bursts"] = J::array({Fields({{"time", 0}, {"count", 60}, {"cycles", 1}, {"repeatInterval", 0.01}})});
+  system["bursts"] =
+      J::array({Fields({{"time", 0}, {"count", 60}, {"cycles", 1}, {"repeatInterval", 0.01}})});
   system["shape"] = Fields({{"shapeType", "Sphere"}, {"radius", 0.8}});
   system["colorOverLifetimeEnabled"] = true;
   system["colorOverLifetime"] = Fields(
-      {{"colorKeys", J::array({Fields({{"color", "#ffeb3b"}, {"time", 0}}), Fields({{"color", "#424242"}, {"time", 1}})})},
+      {{"colorKeys",
+        J::array({Fields({{"color", "#ffeb3b"}, {"time", 0}}), Fields({{"color", "#424242"}, {"time", 1}})})},
        {"alphaKeys", J::array({Fields({{"alpha", 1}, {"time", 0}}), Fields({{"alpha", 0}, {"time", 1}})})},
        {"mode", "Blend"}});
   system["material"] = "materials/explosion.json";
-  return Node("Explosion").Pos(J::array({0, 1.0, 0})).Id("explode").Components(Fields({{"ParticleSystem", system}})).Build();
+  return Node("Explosion")
+      .Pos(J::array({0, 1.0, 0}))
+      .Id("explode")
+      .Components(Fields({{"ParticleSystem", system}}))
+      .Build();
 }
 
 J CarTemplate(const Car& car) {
   const double bodyY = 0.3 + car.body[1] / 2;
   const double roof = 0.3 + car.body[1] + car.cabin[1];
-  const double dz = car.body[2] / 2 + kCarRear;  // the body sits forward, so a plug in the socket is seen behind it
+  const double dz =
+      car.body[2] / 2 + kCarRear;  // the body sits forward, so a plug in the socket is seen behind it
   const double cabinZ = car.cabinZ + dz;
   const double wheelX = car.body[0] / 2 - 0.05, wheelZ = car.body[2] / 2 - 0.6;
   const std::string key = car.key;
@@ -196,11 +213,13 @@ J CarTemplate(const Car& car) {
   root.Child(Node("Body")
                  .Pos(J::array({0, bodyY, dz}))
                  .Id("body")
-                 .Components(LevelBuilder::Mesh("RoundedBox", Array3(car.body), "materials/car-" + key + ".json", nullptr, 0.2))
+                 .Components(LevelBuilder::Mesh("RoundedBox", Array3(car.body),
+                                                "materials/car-" + key + ".json", nullptr, 0.2))
                  .Build());
   root.Child(Node("Cabin")
                  .Pos(J::array({0, 0.3 + car.body[1] + car.cabin[1] / 2, cabinZ}))
-                 .Components(LevelBuilder::Mesh("RoundedBox", Array3(car.cabin), "materials/car-glass.json", nullptr, 0.15))
+                 .Components(LevelBuilder::Mesh("RoundedBox", Array3(car.cabin), "materials/car-glass.json",
+                                                nullptr, 0.15))
                  .Build());
   if (car.hasBed)
     root.Child(Node("Bed")
@@ -209,11 +228,12 @@ J CarTemplate(const Car& car) {
                    .Build());
   const int wheels[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
   for (int i = 0; i < 4; ++i)
-    root.Child(Node("Wheel " + std::to_string(i + 1))
-                   .Pos(J::array({wheels[i][0] * wheelX, 0.3, dz + wheels[i][1] * wheelZ}))
-                   .Rot(J::array({0, 0, 90}))
-                   .Components(LevelBuilder::Mesh("Cylinder", J::array({0.6, 0.3, 0.6}), "materials/car-wheel.json"))
-                   .Build());
+    root.Child(
+        Node("Wheel " + std::to_string(i + 1))
+            .Pos(J::array({wheels[i][0] * wheelX, 0.3, dz + wheels[i][1] * wheelZ}))
+            .Rot(J::array({0, 0, 90}))
+            .Components(LevelBuilder::Mesh("Cylinder", J::array({0.6, 0.3, 0.6}), "materials/car-wheel.json"))
+            .Build());
   root.Child(Node("Charge Display")
                  .Pos(J::array({0, roof + 0.25, cabinZ}))
                  .Id("display")
@@ -225,23 +245,26 @@ J CarTemplate(const Car& car) {
                  .Build());
   J socketSize = J::array();
   for (const double h : LevelLayout::kCarSocketHalf) socketSize.push_back(2 * h);
-  root.Child(Node("Charge Socket")
-                 .Pos(J::array({0, 0.6, LevelLayout::kSocketBack}))
-                 .Id("socket")
-                 .Components(Fields({{"BoxCollider", Fields({{"isTrigger", true}, {"size", socketSize}})},
-                                     {"AttachPoint", Fields({{"connectPoint", "#seat"}, {"isEmpty", true}})}}))
-                 .Child(Node("Charge Port")
-                            .Pos(J::array({0, -0.05, kCarRear - LevelLayout::kSocketBack - 0.06}))
-                            .Rot(J::array({90, 0, 0}))
-                            .Components(LevelBuilder::Mesh("Cylinder", J::array({0.42, 0.12, 0.42}), "materials/socket.json"))
-                            .Build())
-                 .Child(Node("Charge Seat").Pos(J::array({0, 0.05, -0.1})).Id("seat").Build())
-                 .Build());
+  root.Child(
+      Node("Charge Socket")
+          .Pos(J::array({0, 0.6, LevelLayout::kSocketBack}))
+          .Id("socket")
+          .Components(Fields({{"BoxCollider", Fields({{"isTrigger", true}, {"size", socketSize}})},
+                              {"AttachPoint", Fields({{"connectPoint", "#seat"}, {"isEmpty", true}})}}))
+          .Child(Node("Charge Port")
+                     .Pos(J::array({0, -0.05, kCarRear - LevelLayout::kSocketBack - 0.06}))
+                     .Rot(J::array({90, 0, 0}))
+                     .Components(LevelBuilder::Mesh("Cylinder", J::array({0.42, 0.12, 0.42}),
+                                                    "materials/socket.json"))
+                     .Build())
+          .Child(Node("Charge Seat").Pos(J::array({0, 0.05, -0.1})).Id("seat").Build())
+          .Build());
   root.Child(CarCanvas(roof));
   root.Child(Explosion());
   J gradient = Fields(
-      {{"colorKeys", J::array({Fields({{"color", "#e53935"}, {"time", 0}}), Fields({{"color", "#fdd835"}, {"time", 0.5}}),
-                               Fields({{"color", "#43a047"}, {"time", 1}})})},
+      {{"colorKeys",
+        J::array({Fields({{"color", "#e53935"}, {"time", 0}}), Fields({{"color", "#fdd835"}, {"time", 0.5}}),
+                  Fields({{"color", "#43a047"}, {"time", 1}})})},
        {"alphaKeys", J::array({Fields({{"alpha", 1}, {"time", 0}}), Fields({{"alpha", 1}, {"time", 1}})})},
        {"mode", "Blend"}});
   root.Components(Fields({{"CarController", Fields({{"voltText", "#volt"},

@@ -29,7 +29,8 @@ int GenerateLevel(uint64_t seed, int difficultyTenths, const std::string& file, 
   MainScene main;
   if (!LoadMainScene(scene, main, out)) return 1;
   Game::LevelGenerator generator(scene, main.manager, main.interaction);
-  const Game::LevelGenerator::Result r = generator.Generate(seed, difficultyTenths, "Generated " + std::to_string(seed));
+  const Game::LevelGenerator::Result r =
+      generator.Generate(seed, difficultyTenths, "Generated " + std::to_string(seed));
   if (!r.ok) {
     out << "generate: no level could be made\n";
     return 1;
@@ -70,19 +71,20 @@ int GenerateDays(int days, const std::string& first, std::ostream& out) {
     std::ostringstream report;
     bool clean = r.ok && CheckTemplate(scene, *r.root, main, Game::DailyPuzzle::LevelName(date), report);
     clean = clean && !r.fallback;
-    out << Game::DailyPuzzle::Key(date) << " " << Game::DailyPuzzle::WeekdayName(Game::DailyPuzzle::Weekday(date))
-        << "  target " << Game::LevelDifficulty::Format(target) << "  difficulty "
-        << (r.ok ? r.difficulty.Describe() : std::string("-")) << "  checker: "
-        << (clean ? "winnable, every car charged" : "FAULTY") << "\n";
+    out << Game::DailyPuzzle::Key(date) << " "
+        << Game::DailyPuzzle::WeekdayName(Game::DailyPuzzle::Weekday(date)) << "  target "
+        << Game::LevelDifficulty::Format(target) << "  difficulty "
+        << (r.ok ? r.difficulty.Describe() : std::string("-"))
+        << "  checker: " << (clean ? "winnable, every car charged" : "FAULTY") << "\n";
     if (!clean) out << report.str();
     if (!clean || r.discarded > 0) Report(r, out);
     if (r.root) scene.DestroyImmediate(*r.root);
     scene.FlushDestroyed();  // between days, as a frame's end would: the scene's lists stay short
     bad += clean ? 0 : 1;
   }
-  out << std::fixed << std::setprecision(1) << days << " days: " << bad << " faulty, " << tries << " candidates, "
-      << discarded << " discarded (" << (tries ? 100.0 * discarded / tries : 0.0) << " %), "
-      << (days ? 1000.0 * seconds / days : 0.0) << " ms per level to generate and prove\n";
+  out << std::fixed << std::setprecision(1) << days << " days: " << bad << " faulty, " << tries
+      << " candidates, " << discarded << " discarded (" << (tries ? 100.0 * discarded / tries : 0.0)
+      << " %), " << (days ? 1000.0 * seconds / days : 0.0) << " ms per level to generate and prove\n";
   return bad == 0 ? 0 : 1;
 }
 

@@ -31,11 +31,9 @@ TEST(DailyPuzzleTest, DatesCountTheSameEverywhere) {
     int64_t day;
     int weekday;
   } cases[] = {
-      {{1970, 1, 1}, 0, 3},      // a Thursday
-      {{1969, 12, 31}, -1, 2},
-      {{2000, 2, 29}, 11016, 1},
-      {{2026, 12, 25}, 20812, 4},  // a Friday
-      {{2027, 1, 4}, 20822, 0},    // a Monday
+      {{1970, 1, 1}, 0, 3},                                                             // a Thursday
+      {{1969, 12, 31}, -1, 2},  {{2000, 2, 29}, 11016, 1}, {{2026, 12, 25}, 20812, 4},  // a Friday
+      {{2027, 1, 4}, 20822, 0},                                                         // a Monday
       {{2100, 3, 1}, 47541, 0},
   };
   for (const auto& c : cases) {
@@ -50,7 +48,8 @@ TEST(DailyPuzzleTest, DatesCountTheSameEverywhere) {
   Date parsed;
   ASSERT_TRUE(DailyPuzzle::Parse("2024-02-29", parsed));
   EXPECT_EQ(parsed, (Date{2024, 2, 29}));
-  for (const char* bad : {"2023-02-29", "2026-13-01", "2026-00-10", "2026-1-05", "20260105", "2026-01-05x", "abcd-ef-gh", ""})
+  for (const char* bad :
+       {"2023-02-29", "2026-13-01", "2026-00-10", "2026-1-05", "20260105", "2026-01-05x", "abcd-ef-gh", ""})
     EXPECT_FALSE(DailyPuzzle::Parse(bad, parsed)) << bad;
 }
 
@@ -84,20 +83,19 @@ TEST_F(DailySaveDataTest, TheStreakCountsDaysPlayedInARow) {
   const struct {
     int played;  // the day an attempt ends
     bool won;
-    int today;   // the day the streak is read
+    int today;  // the day the streak is read
     int streak;
   } steps[] = {
-      {0, false, 0, 1},  // a lost attempt counts as played
-      {0, true, 0, 1},   // the same day twice counts once
-      {1, true, 1, 2},
-      {1, true, 2, 2},   // read the next day: still standing
-      {2, false, 3, 3},
-      {2, false, 5, 0},  // a day missed: gone
-      {6, true, 6, 1},   // and it starts again
+      {0, false, 0, 1},                    // a lost attempt counts as played
+      {0, true, 0, 1},                     // the same day twice counts once
+      {1, true, 1, 2},  {1, true, 2, 2},   // read the next day: still standing
+      {2, false, 3, 3}, {2, false, 5, 0},  // a day missed: gone
+      {6, true, 6, 1},                     // and it starts again
   };
   for (const auto& s : steps) {
     DailySaveData::RecordAttempt(day(s.played), s.won, 3, 4);
-    EXPECT_EQ(DailySaveData::Streak(day(s.today)), s.streak) << "played day " << s.played << ", read day " << s.today;
+    EXPECT_EQ(DailySaveData::Streak(day(s.today)), s.streak)
+        << "played day " << s.played << ", read day " << s.today;
   }
   EXPECT_FALSE(engine::KeyValueStore::Default().HasKey("Level"));  // the daily never writes the saved level
 }

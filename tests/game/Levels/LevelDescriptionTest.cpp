@@ -16,11 +16,19 @@ using Game::LevelLayout;
 using Op = CableAttachment::OperationType;
 using Step = LevelDescription::Step;
 
-Step In(const char* plug, const char* box, int input) { return {Step::Kind::In, plug, box, input}; }
-Step Out(const char* plug) { return {Step::Kind::Out, plug, "", 0}; }
-Step Car(const char* plug) { return {Step::Kind::Car, plug, "", 0}; }
+Step In(const char* plug, const char* box, int input) {
+  return {Step::Kind::In, plug, box, input};
+}
+Step Out(const char* plug) {
+  return {Step::Kind::Out, plug, "", 0};
+}
+Step Car(const char* plug) {
+  return {Step::Kind::Car, plug, "", 0};
+}
 
-LevelDescription::Box Box(const char* id, Op op, double x, double z) { return {id, op, {x, true}, {z, true}}; }
+LevelDescription::Box Box(const char* id, Op op, double x, double z) {
+  return {id, op, {x, true}, {z, true}};
+}
 
 // The authored "add or multiply?": two sources of two plugs, a sum and a product, two lots.
 LevelDescription AddOrMultiply() {
@@ -135,7 +143,8 @@ TEST(LevelDescriptionTest, ThePlanIsPlayedThroughThePuzzleModel) {
 }
 
 TEST(LevelDescriptionTest, TheLayoutKeepsToTheScreenTheTouchTargetsAndThePaths) {
-  EXPECT_TRUE(LevelLayout::Check(AddOrMultiply(), "level 11").empty()) << Join(LevelLayout::Check(AddOrMultiply(), ""));
+  EXPECT_TRUE(LevelLayout::Check(AddOrMultiply(), "level 11").empty())
+      << Join(LevelLayout::Check(AddOrMultiply(), ""));
 
   const struct {
     const char* what;
@@ -146,7 +155,10 @@ TEST(LevelDescriptionTest, TheLayoutKeepsToTheScreenTheTouchTargetsAndThePaths) 
        "level 11: X.1 is off screen or at its edge"},
       {"two boxes on top of each other", [](LevelDescription& lv) { lv.boxes[1].x.value = -1.5; },
        "px apart (< 48 dp)"},
-      {"eight plugs in a row", [](LevelDescription& lv) { lv.sources = {{"A", 2, std::nullopt, 4}, {"B", 6, std::nullopt, 4}}; },
+      {"eight plugs in a row",
+       [](LevelDescription& lv) {
+         lv.sources = {{"A", 2, std::nullopt, 4}, {"B", 6, std::nullopt, 4}};
+       },
        "is off screen or at its edge"},
       {"a straight plug passing an empty box",
        [](LevelDescription& lv) {
@@ -162,7 +174,9 @@ TEST(LevelDescriptionTest, TheLayoutKeepsToTheScreenTheTouchTargetsAndThePaths) 
        },
        "crosses socket P.0 (its own box)"},
       {"a plug pulled back across another socket",
-       [](LevelDescription& lv) { lv.plan = {In("B2", "P", 0), Out("B2")}; },
+       [](LevelDescription& lv) {
+         lv.plan = {In("B2", "P", 0), Out("B2")};
+       },
        "the path of B2 to P.0 crosses socket"},
   };
   for (const auto& c : cases) {

@@ -87,8 +87,8 @@ TEST_F(LevelGeneratorTest, TheSameSeedGivesTheSameBytes) {
     ASSERT_TRUE(tools::LoadMainScene(other, otherMain, out)) << out.str();
     LevelGenerator generator(other, otherMain.manager, otherMain.interaction);
     const DailyPuzzle::Date day{2027, 6, 13};  // a Sunday: the busiest levels
-    const LevelGenerator::Result r =
-        generator.Generate(DailyPuzzle::Seed(day), DailyPuzzle::TargetDifficulty(day), DailyPuzzle::LevelName(day));
+    const LevelGenerator::Result r = generator.Generate(
+        DailyPuzzle::Seed(day), DailyPuzzle::TargetDifficulty(day), DailyPuzzle::LevelName(day));
     ASSERT_TRUE(r.ok);
     if (round == 0) {
       first = r.text;
@@ -109,8 +109,8 @@ TEST_F(LevelGeneratorTest, TheWeekGetsHarderFromMondayToSunday) {
   const int weeks = 3;
   for (int i = 0; i < weeks * 7; ++i) {
     const DailyPuzzle::Date day = DailyPuzzle::AddDays({2027, 1, 4}, i);  // a Monday
-    const LevelGenerator::Result r =
-        generator.Generate(DailyPuzzle::Seed(day), DailyPuzzle::TargetDifficulty(day), DailyPuzzle::LevelName(day));
+    const LevelGenerator::Result r = generator.Generate(
+        DailyPuzzle::Seed(day), DailyPuzzle::TargetDifficulty(day), DailyPuzzle::LevelName(day));
     ASSERT_TRUE(r.ok);
     sum[static_cast<size_t>(DailyPuzzle::Weekday(day))] += r.difficulty.tenths;
     scene.DestroyImmediate(*r.root);

@@ -51,8 +51,8 @@ TEST(LevelJsonTest, RoundingIsToTheDoublesExactDecimalValue) {
     double rounded;
   } cases[] = {
       {-4.1 - -5.4, 4, 1.3},
-      {0.00005, 4, 0.0001},   // 0.00005 is stored a little above a half
-      {0.00015, 4, 0.0001},   // and 0.00015 a little below
+      {0.00005, 4, 0.0001},  // 0.00005 is stored a little above a half
+      {0.00015, 4, 0.0001},  // and 0.00015 a little below
       {2.675, 4, 2.675},
       {0.12345, 4, 0.1235},
       {1.00005, 4, 1.0001},
