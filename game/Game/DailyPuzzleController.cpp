@@ -89,12 +89,16 @@ void DailyPuzzleController::PlayToday() {
   LevelControllerSimple* levels = levelController.Get();
   GameplayController* gc = gameplayController.Get();
   if (!manager || !levels || !gc || manager->CurrentGameState() != GameState::Menu) return;
+  // A second press before gameplay has started would build the level again under a start that
+  // is already on its way, and the new level's lots would miss it.
+  if (_starting) return;
   const DailyPuzzle::Date day = Day();
   if (!MakeLevel(day)) return;
   levels->PlayDaily(*_template);
   _attemptDay = day;
   _attemptOpen = true;
   gc->NextLevel();
+  _starting = true;
   StartCoroutine(StartWhenLevelReady());
 }
 
@@ -102,6 +106,7 @@ void DailyPuzzleController::PlayToday() {
 // from then on); gameplay starts after that, if the game is still in the menu.
 engine::Routine DailyPuzzleController::StartWhenLevelReady() {
   co_await engine::NextFrame{};
+  _starting = false;
   GameManager* manager = GameManager::Instance();
   if (manager && manager->CurrentGameState() == GameState::Menu) manager->CheckConnectionAndStartGameplay();
 }

@@ -68,4 +68,6 @@ class DailyPuzzleController : public engine::Component {
   /// The day of the attempt under way, and whether its end is recorded yet.
   Game::DailyPuzzle::Date _attemptDay;
   bool _attemptOpen = false;
+  /// The level is built and gameplay starts on the next frame.
+  bool _starting = false;
 };
