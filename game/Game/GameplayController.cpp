@@ -60,7 +60,8 @@ void GameplayController::RecordWin() {
   result.carsCharged = _carsCharged;
   result.stars = Save::LevelStars::ForResult(result.carsCharged, result.carsTotal);
   result.bestBefore = Save::LevelStars::GetBest(result.level);
-  Save::LevelStars::Record(result.level, result.stars);
+  // The daily puzzle keeps its own best per date; it never writes a level's stars.
+  if (!(levels && levels->IsPlayingDaily())) Save::LevelStars::Record(result.level, result.stars);
   if (result.stars == Save::LevelStars::MaxStars && threeStarCoins > 0) {
     _coinsPaid += threeStarCoins;
     if (!OnCoinsEarned.IsEmpty()) OnCoinsEarned.Invoke(_lastChargedAt, threeStarCoins);

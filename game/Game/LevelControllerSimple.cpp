@@ -25,6 +25,8 @@ int LevelControllerSimple::IndexOf(int level) const {
 }
 
 void LevelControllerSimple::IncreaseLevel() {
+  // The daily puzzle is played beside the list: winning it moves nothing.
+  if (IsPlayingDaily()) return;
   if (IsReplay()) {
     // A won replay moves nothing forward: the player goes on from the level already reached.
     EndReplay();
@@ -43,6 +45,7 @@ void LevelControllerSimple::DecreaseLevel() {
 
 bool LevelControllerSimple::StartReplay(int level) {
   if (level < 1 || level >= Save::LevelSaveData::GetLevel()) return false;
+  EndDaily();
   _replayLevel = level;
   currentIndex = IndexOf(level);
   return true;
@@ -58,9 +61,23 @@ int LevelControllerSimple::PlayingLevel() const {
   return IsReplay() ? _replayLevel : Save::LevelSaveData::GetLevel();
 }
 
+void LevelControllerSimple::PlayDaily(engine::GameObject& dailyTemplate) {
+  // One borrowed attempt at a time: a replay in progress ends first.
+  EndReplay();
+  _dailyLevel = &dailyTemplate;
+}
+
+void LevelControllerSimple::EndDaily() { _dailyLevel.Reset(); }
+
 void LevelControllerSimple::PrepareNewLevel() {
   if (engine::GameObject* old = currentLevel.Get()) engine::Destroy(*old);
   currentLevel.Reset();
+  _playingDaily = false;
+  if (const engine::GameObject* daily = _dailyLevel.Get()) {
+    currentLevel = &scene().Instantiate(*daily, &transform(), false);
+    _playingDaily = true;
+    return;
+  }
   if (currentIndex < 0 || currentIndex >= static_cast<int>(levels.size())) {
     engine::Log::Error(name() + ": LevelControllerSimple.levels has no entry " +
                        std::to_string(currentIndex));
