@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/Cables/InputHandler.h"
+#include "game/Game/GameManager.h"
 #include "game/Game/GameSounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -30,6 +31,16 @@ void InteractionController::Start() {
 }
 
 void InteractionController::Update() {
+  // While gameplay is paused the board takes no touch; a plug held when the pause came is let go
+  // (it settles or flies home once game time runs again).
+  if (const GameManager* manager = GameManager::Instance(); manager && manager->IsPaused()) {
+    if (_hasObject) {
+      if (CableEndPoint* plug = cableEndPoint.Get()) plug->ReleaseCable();
+      _hasObject = false;
+    }
+    _dragSound.Stop();
+    return;
+  }
   if (InputHandler::GetMouseButtonDown()) {
     CheckHit();
     _lastPosition = GetGroundPoint();

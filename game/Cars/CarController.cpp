@@ -328,6 +328,10 @@ void CarController::LeaveLot(bool charged) {
   _hasLeft = true;
   if (charged) {
     if (CarStageController::CarLot* lot = _carLot.Get()) lot->isFull = false;
+    // Scored before the report, which may be the one that wins the level.
+    const GameManager* manager = GameManager::Instance();
+    if (GameplayController* gameplay = manager ? manager->gameplayController.Get() : nullptr)
+      gameplay->CarCharged(transform().position());
     OnChargeFinished.Invoke(true);
   } else {
     OnChargeFinished.Invoke(false);

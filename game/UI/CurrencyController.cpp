@@ -9,6 +9,7 @@
 #include "game/Game/GameplayController.h"
 #include "game/UI/Money3D.h"
 #include "game/Utilities/ObjectPool.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -68,10 +69,23 @@ void CurrencyController::Update() {
   if (engine::Input::GetKeyDown(engine::KeyCode::V)) AddMoney3D(engine::Vec3(0.0f), keyAwardCount);
 }
 
+void CurrencyController::Awake() {
+  engine::Application::OnApplicationPause().Subscribe(this, &CurrencyController::OnApplicationPause);
+}
+
 void CurrencyController::OnDestroy() {
-  // Destroyed before its first frame it never read the store: writing would wipe the amount.
+  engine::Application::OnApplicationPause().Unsubscribe(this, &CurrencyController::OnApplicationPause);
+  Store();
+}
+
+void CurrencyController::OnApplicationPause(bool paused) {
+  if (paused) Store();
+}
+
+void CurrencyController::Store() {
+  // Before its first frame it never read the store: writing would wipe the amount.
   if (!_loaded) return;
-  // Coins still in flight die with the counter; they were awarded, so they are kept.
+  // Coins still in flight were awarded, so they are kept.
   engine::KeyValueStore::Default().SetInt(moneyKey, AddCoins(_currencyAmount, _coinsInFlight));
 }
 
