@@ -14,6 +14,7 @@
 #include "examples/runner/RunnerDemo.h"
 #include "examples/accuracy/AccuracyDemo.h"
 #include "examples/minigame/MiniGameDemo.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Random.h"
 #include "engine/data/ContentRoot.h"
@@ -206,6 +207,22 @@ int RunScene(engine::Scene& scene, const RunOptions& run, const std::function<bo
 
 }  // namespace
 
+namespace {
+
+// Sound for one run of the game: OpenAL with a window; headless runs and screenshots keep the
+// recording null device unless CHARGELOT_AUDIO asks for more (a capture of the mix, say). The
+// device opens while the scene loads.
+struct AudioSession {
+  explicit AudioSession(bool windowed) {
+    if (windowed || std::getenv("CHARGELOT_AUDIO")) engine::Audio::StartDefault();
+  }
+  ~AudioSession() { engine::Audio::Shutdown(); }
+  AudioSession(const AudioSession&) = delete;
+  AudioSession& operator=(const AudioSession&) = delete;
+};
+
+}  // namespace
+
 int RunGame(const RunOptions& run) {
   // One running copy per data folder: a second one would play from nothing and its coins would
   // overwrite the first one's, so it is refused before anything is shown.
@@ -218,6 +235,7 @@ int RunGame(const RunOptions& run) {
     return kExitInUse;
   }
   engine::Random::InitState(run.loop.seed);
+  const AudioSession audio(!run.headless && run.screenshot.empty());
   engine::Scene scene;
   if (!LoadGame(scene, std::cerr)) return 1;
   std::function<bool()> prepare;

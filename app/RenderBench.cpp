@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/Game/GameManager.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -53,10 +54,15 @@ int RunRenderBench(int level, const RunOptions& run) {
   auto saved = engine::KeyValueStore::SetDefault(engine::KeyValueStore::OpenInMemory());
   engine::NetworkReachability::SetOverride(engine::Config::NetworkMode::Reachable);
   engine::Random::InitState(run.loop.seed);
+  // Sound starts as in the game, so the first frame below pays what the game's pays.
+  engine::Audio::StartDefault();
   int status = 0;
   {
     engine::Scene scene;
-    if (!LoadGame(scene, std::cerr)) return 1;
+    if (!LoadGame(scene, std::cerr)) {
+      engine::Audio::Shutdown();
+      return 1;
+    }
     // To the level in play: the real start button, then a car on its way.
     std::ostringstream steps;
     steps << "set key Level " << level << "\n"
@@ -120,6 +126,7 @@ int RunRenderBench(int level, const RunOptions& run) {
       std::printf("  peak resident memory: %.1f MiB\n", static_cast<double>(PeakResidentKiB()) / 1024.0);
     }
   }
+  engine::Audio::Shutdown();
   engine::NetworkReachability::SetOverride(engine::Config::NetworkMode::Auto);
   engine::KeyValueStore::SetDefault(std::move(saved));
   return status;

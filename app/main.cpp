@@ -5,6 +5,8 @@
 //   chargelot screenshot --frames N [--scenario FILE] --out FILE.png
 //   chargelot check-content [DIR]
 //   chargelot check-levels [FILES...]
+//   chargelot build-levels [--check] < TABLE.json  the authored levels from make_levels.py's table
+//   chargelot generate --seed S --difficulty D --out FILE.json | --days N [--date YYYY-MM-DD]
 //   chargelot autoplay [--levels A-B] [--repeat N]
 //   chargelot bench [W0|W1|W2|W3|levels|render [LEVEL]]
 //   chargelot runner [--headless]                  levels built at run time, with the runner
@@ -36,8 +38,10 @@
 #include "engine/services/Config.h"
 #include "engine/services/HttpClient.h"
 #include "tools/bench/BenchRunner.h"
+#include "tools/content/ContentBuilder.h"
 #include "tools/levels/Autoplayer.h"
 #include "tools/levels/LevelChecker.h"
+#include "tools/levels/LevelGeneration.h"
 
 #ifndef CHARGELOT_VERSION
 #define CHARGELOT_VERSION "unknown"
@@ -51,7 +55,9 @@ void PrintUsage() {
       "       chargelot screenshot --frames N [--scenario FILE] --out FILE.png\n"
       "       chargelot check-content [DIR]\n"
       "       chargelot check-levels [FILES...]\n"
-      "       chargelot autoplay [--levels A-B] [--repeat N]\n"
+      "       chargelot build-levels [--check] < TABLE.json\n"
+      "       chargelot generate --seed S --difficulty D --out FILE.json | --days N [--date YYYY-MM-DD]\n"
+      "       chargelot autoplay [--levels A-B | --days N [--date YYYY-MM-DD]] [--repeat N]\n"
       "       chargelot bench [W0|W1|W2|W3|levels|render [LEVEL]]\n"
       "       chargelot runner [--headless]\n"
       "       chargelot preview-level ID --out FILE.png\n"
@@ -65,6 +71,8 @@ void PrintUsage() {
       "  screenshot        render offscreen (no display needed) and write the last frame as a PNG\n"
       "  check-content     load every data file of the content folder (or DIR), list every fault\n"
       "  check-levels      prove each level (or each FILE) can be won; print its solution\n"
+      "  build-levels      write the authored levels from make_levels.py's table on stdin\n"
+      "  generate          the daily puzzle's generator: one level from a seed, or the next N days\n"
       "  autoplay          play levels from the menu to the success screen through the pointer\n"
       "  bench             frame-cost figures: workloads W0..W3, every level, or the renderer\n"
       "  runner            the levels built at run time from stage parts, with the runner\n"
@@ -84,6 +92,11 @@ void PrintUsage() {
       "  --levels A-B      the levels autoplay plays (default all; one number for one level; A- for\n"
       "                    A to the last level), 1 <= A <= B\n"
       "  --repeat N        autoplay plays the whole range N times over, 1 to 1000000\n"
+      "  --check           build-levels checks the table and writes nothing\n"
+      "  --difficulty D    the difficulty generate aims at, 1 to 10 (default 5)\n"
+      "  --days N          generate (or autoplay) the daily puzzles of N days, 1 to 3650, from\n"
+      "                    today or --date\n"
+      "  --date DATE       the first day of generate --days, YYYY-MM-DD\n"
       "  --content DIR     the content folder (default: share/chargelot/content beside bin/,\n"
       "                    then content/ beside the executable, then the source tree of a build)\n"
       "  --data-dir DIR    where progress is saved (default: $XDG_DATA_HOME/chargelot); one running\n"
@@ -142,6 +155,13 @@ int Run(const std::vector<std::string>& args) {
   std::vector<std::string> positional;
   tools::AutoplayOptions autoplay;
   bool framesGiven = false;
+  bool checkOnly = false;
+  struct {
+    double difficulty = 5.0;
+    int days = 0;
+    std::string date;
+    bool seedGiven = false;
+  } generate;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     std::string value;
@@ -171,6 +191,7 @@ int Run(const std::vector<std::string>& args) {
         return Refuse("--seed", "a whole number from 0 to 18446744073709551615", value);
       run.loop.seed = static_cast<uint64_t>(seed);
       autoplay.seed = run.loop.seed;
+      generate.seedGiven = true;
     } else if (arg == "--dt") {
       if (!text("--dt", value)) return 2;
       double seconds = 0.0;
@@ -220,6 +241,20 @@ int Run(const std::vector<std::string>& args) {
       if (!ParseWhole(value, 1, 1000000, whole))
         return Refuse("--repeat", "a whole number of plays from 1 to 1000000", value);
       autoplay.repeat = static_cast<int>(whole);
+    } else if (arg == "--difficulty") {
+      if (!text("--difficulty", value)) return 2;
+      if (!ParseSeconds(value, 1.0, 10.0, generate.difficulty))
+        return Refuse("--difficulty", "a difficulty from 1 to 10", value);
+    } else if (arg == "--days") {
+      if (!text("--days", value)) return 2;
+      if (!ParseWhole(value, 1, 3650, whole)) return Refuse("--days", "a whole number of days from 1 to 3650", value);
+      generate.days = static_cast<int>(whole);
+      autoplay.days = generate.days;
+    } else if (arg == "--date") {
+      if (!text("--date", generate.date)) return 2;
+      autoplay.firstDate = generate.date;
+    } else if (arg == "--check") {
+      checkOnly = true;
     } else if (arg == "--help" || arg == "-h") {
       PrintUsage();
       return 0;
@@ -247,6 +282,16 @@ int Run(const std::vector<std::string>& args) {
   }
   if (command != "demo" && !chargelot::ConfigureContent(content, std::cerr)) return 1;
   if (command == "check-levels") return tools::CheckLevels(positional, std::cout);
+  if (command == "build-levels") return tools::BuildLevels(std::cin, checkOnly, std::cout);
+  if (command == "generate") {
+    if (generate.days > 0) return tools::GenerateDays(generate.days, generate.date, std::cout);
+    if (!generate.seedGiven || run.screenshot.empty()) {
+      std::fprintf(stderr, "chargelot: generate needs --seed S --difficulty D --out FILE.json, or --days N\n");
+      return 2;
+    }
+    return tools::GenerateLevel(run.loop.seed, static_cast<int>(generate.difficulty * 10.0 + 0.5), run.screenshot,
+                                std::cout);
+  }
   if (command == "autoplay") return tools::Autoplay(autoplay, std::cout);
   if (command == "bench" && !positional.empty() && positional[0] == "render") {
     long long level = 17;

@@ -122,8 +122,20 @@ std::string ToString(int value) { return std::to_string(value); }
 
 std::string ToString(float value) {
   char buf[32];
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+  // libc++ 13 (the browser build) has no floating-point to_chars. The shortest %g that reads
+  // back as the same float has the same digits; only values of 1e7 and more may come out in
+  // exponent form where to_chars writes them out.
+  if (value != value) return "nan";
+  for (int precision = 1; precision <= 9; ++precision) {
+    std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(value));
+    if (std::strtof(buf, nullptr) == value) break;
+  }
+  return buf;
+#else
   const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
   return ec == std::errc() ? std::string(buf, ptr) : std::string("nan");
+#endif
 }
 
 }  // namespace engine

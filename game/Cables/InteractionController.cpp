@@ -4,17 +4,20 @@
 #include <cmath>
 #include <limits>
 
+#include "game/Cables/InputHandler.h"
+#include "game/Game/GameManager.h"
+#include "game/Game/GameSounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Screen.h"
-#include "engine/data/ComponentFormats.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
-#include "game/Cables/InputHandler.h"
+#include "engine/data/ComponentFormats.h"
 
 CHARGELOT_COMPONENT(InteractionController, "InteractionController");
 
@@ -38,6 +41,8 @@ float PixelsPerDp(const engine::Camera& camera) {
   const float density = engine::Screen::Dpi() / 160.0f;
   return std::max(density, camera.pixelRect().width / 540.0f);
 }
+constexpr float kDragFullSpeed = 8.0f;      // world units per second at which the rustle is loudest
+constexpr float kDragFollow = 12.0f;        // per second: how fast its volume follows the speed
 }  // namespace
 
 void InteractionController::Start() {
@@ -46,6 +51,16 @@ void InteractionController::Start() {
 }
 
 void InteractionController::Update() {
+  // While gameplay is paused the board takes no touch; a plug held when the pause came is let go
+  // (it settles or flies home once game time runs again).
+  if (const GameManager* manager = GameManager::Instance(); manager && manager->IsPaused()) {
+    if (_hasObject) {
+      if (CableEndPoint* plug = cableEndPoint.Get()) plug->ReleaseCable();
+      _hasObject = false;
+    }
+    _dragSound.Stop();
+    return;
+  }
   if (InputHandler::GetMouseButtonDown()) {
     CheckHit();
     _lastPosition = GetGroundPoint();
@@ -57,6 +72,11 @@ void InteractionController::Update() {
     }
     _hasObject = false;
   }
+  if (!_hasObject) _dragSound.Stop();
+}
+
+void InteractionController::OnDestroy() {
+  _dragSound.Stop();
 }
 
 void InteractionController::CheckHit() {
@@ -108,6 +128,10 @@ void InteractionController::CheckHit() {
   plug->onMoveStateChanged.Subscribe(this, &InteractionController::CheckState);
   plug->HoldCable();
   _hasObject = true;
+  GameSounds::Play(GameSounds::Cue::PlugPickUp);
+  _dragSound.Stop();
+  _dragVolume = 0.0f;
+  _dragSound = GameSounds::PlayLoop(GameSounds::Cue::PlugDrag, 1.0f, 0.0f);  // silent until it moves
 }
 
 float InteractionController::ScreenDistance(const engine::Camera& camera, const CableEndPoint& plug,
@@ -131,6 +155,12 @@ void InteractionController::MoveObject() {
   const engine::Vec3 g = GetGroundPoint();
   if (engine::Transform* moved = _hitObject.Get())
     moved->SetPosition(moved->position() + (g - _lastPosition));
+  const float dt = engine::Time::UnscaledDeltaTime();
+  if (dt > 0.0f) {
+    const float target = std::min(glm::length(g - _lastPosition) / dt / kDragFullSpeed, 1.0f);
+    _dragVolume += (target - _dragVolume) * std::min(dt * kDragFollow, 1.0f);
+    _dragSound.SetVolume(_dragVolume);
+  }
   _lastPosition = g;
 }
 

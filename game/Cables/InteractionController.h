@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "game/Cables/CableEndPoint.h"
+#include "engine/audio/VoiceHandle.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -12,7 +14,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
-#include "game/Cables/CableEndPoint.h"
 
 class InteractionController : public engine::Component {
  public:
@@ -48,6 +49,7 @@ class InteractionController : public engine::Component {
  protected:
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   /// Pixels between a plug's head on screen and the pointer (the largest float behind the camera).
@@ -62,4 +64,7 @@ class InteractionController : public engine::Component {
   /// Ground point under the finger in the previous frame, world units.
   engine::Vec3 _lastPosition{0.0f};
   bool _hasObject = false;
+  /// The cable's rustle while a plug is held, and its volume (0..1, following the drag's speed).
+  engine::VoiceHandle _dragSound;
+  float _dragVolume = 0.0f;
 };

@@ -10,6 +10,7 @@
 
 #include "game/Cars/CarStageController.h"
 #include "game/Levels/LevelManager.h"
+#include "engine/audio/VoiceHandle.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
@@ -166,6 +167,10 @@ class CarController : public engine::Component {
   void ShowSwatchLetters(const GameManager& manager, const engine::Rgba& colour);
   /// Shows or hides the warning on the car: the warning object, and the body's red flash.
   void ShowOverVolt(bool shown);
+  /// The socket was emptied: an over-volt warning has nothing left to warn of.
+  void OnPlugRemoved();
+  /// Stops the charging hum and the over-volt warning.
+  void StopSounds();
 
   // Game times (Time::Seconds) at which the pending over-voltage checks run, earliest first.
   static constexpr int kMaxPendingChecks = 8;
@@ -184,4 +189,8 @@ class CarController : public engine::Component {
   engine::TweenHandle _fillTween;
   bool _hasLeft = false;
   bool _isBurned = false;
+  engine::VoiceHandle _chargeHum;
+  engine::VoiceHandle _warning;
+  /// Seconds left at which the countdown ticks next (5 down to 1).
+  int _nextTick = 5;
 };

@@ -5,9 +5,11 @@
 
 #include "game/Game/CameraController.h"
 #include "game/Game/GameManager.h"
+#include "game/Game/GameSounds.h"
 #include "game/Game/GameplayController.h"
 #include "game/UI/Money3D.h"
 #include "game/Utilities/ObjectPool.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -67,10 +69,23 @@ void CurrencyController::Update() {
   if (engine::Input::GetKeyDown(engine::KeyCode::V)) AddMoney3D(engine::Vec3(0.0f), keyAwardCount);
 }
 
+void CurrencyController::Awake() {
+  engine::Application::OnApplicationPause().Subscribe(this, &CurrencyController::OnApplicationPause);
+}
+
 void CurrencyController::OnDestroy() {
-  // Destroyed before its first frame it never read the store: writing would wipe the amount.
+  engine::Application::OnApplicationPause().Unsubscribe(this, &CurrencyController::OnApplicationPause);
+  Store();
+}
+
+void CurrencyController::OnApplicationPause(bool paused) {
+  if (paused) Store();
+}
+
+void CurrencyController::Store() {
+  // Before its first frame it never read the store: writing would wipe the amount.
   if (!_loaded) return;
-  // Coins still in flight die with the counter; they were awarded, so they are kept.
+  // Coins still in flight were awarded, so they are kept.
   engine::KeyValueStore::Default().SetInt(moneyKey, AddCoins(_currencyAmount, _coinsInFlight));
 }
 
@@ -131,6 +146,7 @@ void CurrencyController::Land(engine::GameObject* coin) {
   if (_coinsInFlight > 0) --_coinsInFlight;
   _currencyAmount = AddCoins(_currencyAmount, 1);
   UpdateMoneyText();
+  GameSounds::PlayCoin();
   if (ObjectPool* pool = moneyPool.Get(); pool && coin) pool->SendToPool(*coin, false);
   if (engine::ParticleSystem* particle = moneyFinishedParticle.Get()) particle->Play();
 }

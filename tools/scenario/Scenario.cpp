@@ -255,7 +255,8 @@ bool ParseStep(const std::vector<std::string>& words, ScenarioStep& step, std::s
   }
   if (command == "expect") {
     static const char* const kWhat =
-        "state, saved-level, key, no-key, field, object, no-object, count, log, no-log or log-line";
+        "state, saved-level, key, no-key, field, object, no-object, count, log, no-log, log-line, sounds or "
+        "no-sound";
     std::string what;
     if (!p.Word(what, kWhat)) return false;
     if (what == "state") {
@@ -293,6 +294,18 @@ bool ParseStep(const std::vector<std::string>& words, ScenarioStep& step, std::s
     if (what == "log" || what == "no-log") {
       step.kind = what == "log" ? K::ExpectLog : K::ExpectNoLog;
       return p.Word(step.text, "a log text") && p.End();
+    }
+    if (what == "sounds") {
+      step.kind = K::ExpectSounds;
+      std::string clip;
+      if (!p.Word(clip, "a clip name")) return false;
+      step.text = clip;
+      while (!p.AtEnd() && p.Word(clip, "a clip name")) step.text += " " + clip;
+      return true;
+    }
+    if (what == "no-sound") {
+      step.kind = K::ExpectNoSound;
+      return p.Word(step.text, "a clip name") && p.End();
     }
     return p.Fail(std::string("expected ") + kWhat + " after expect, got \"" + what + "\"");
   }

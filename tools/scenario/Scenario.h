@@ -42,6 +42,8 @@ struct ScenarioStep {
     ExpectField,       // expect field OBJECT|car N Component.field VALUE [within TOL]
     ExpectLog,         // expect log "TEXT"
     ExpectNoLog,       // expect no-log "TEXT"
+    ExpectSounds,      // expect sounds CLIP... (played in this order, others between them allowed)
+    ExpectNoSound,     // expect no-sound CLIP
     ExpectLogLine,     // expect log-line "TEXT" (one whole console line)
     ExpectObject,      // expect object NAME (an active object of that name exists)
     ExpectNoObject,    // expect no-object NAME
@@ -58,7 +60,8 @@ struct ScenarioStep {
   float tolerance = -1.0f;  // ExpectField, WaitUntilField: `within TOL`; negative when exact
   int number = 0;           // ExpectSavedLevel, ExpectKey, SetKey, ExpectCount, WaitUntilCar
   std::string word;         // state name, lot name, network mode, key name, Component.field, Component.Operation
-  std::string text;         // log text, field value, Click object name, Key name, Call arguments, Count name
+  std::string text;         // log text, field value, Click object name, Key name, Call arguments, Count name,
+                            // ExpectSounds clips (separated by spaces), ExpectNoSound clip
   std::string objectName;   // ExpectField, WaitUntilField object
   bool onCar = false;       // ExpectField, WaitUntilField: `car N` in place of the object (N in number)
   ScenarioTarget target;

@@ -16,6 +16,7 @@
 #include "game/Game/PlayerPrefKeys.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/ComponentFormats.h"
@@ -48,6 +49,8 @@ class Runner {
       _out << _scenario.file << ": the frame time must be a positive number of seconds\n";
       return false;
     }
+    // "Played since the start" is read from the null device's record, from here on.
+    engine::Audio::ClearRecorded();
     for (const ScenarioStep& step : _scenario.steps) {
       _step = &step;
       if (!RunStep(step)) return false;
@@ -254,7 +257,8 @@ class Runner {
       return FieldResult::Differs;
     }
     for (const auto& c : go->components()) {
-      if (std::type_index(typeid(*c)) != format->type) continue;
+      const engine::Component& component = *c;  // typeid of a plain reference: no call inside it
+      if (std::type_index(typeid(component)) != format->type) continue;
       engine::DataWriter writer(_scenario.file);
       engine::Json json = format->write(*c, writer);
       if (!json.contains(field)) json = StateFields(*c);
@@ -529,8 +533,50 @@ class Runner {
       case K::ExpectNoLog:
         if (_log.Contains(step.text)) return Fail("expected no log line containing \"" + step.text + "\"");
         return true;
+      case K::ExpectSounds:
+        return ExpectSounds(step.text);
+      case K::ExpectNoSound:
+        for (const engine::AudioEvent& e : engine::Audio::Recorded())
+          if (IsSound(e, step.text)) return Fail("expected no sound \"" + step.text + "\"; it played");
+        return true;
     }
     return Fail("unknown step");
+  }
+
+  // A clip that started (as an effect or as the music) and is named `name`: its path inside
+  // content/, or its file name without the folder and ".wav".
+  static bool IsSound(const engine::AudioEvent& e, const std::string& name) {
+    if (!e.clip || (e.kind != engine::AudioEvent::Kind::Play && e.kind != engine::AudioEvent::Kind::MusicStart))
+      return false;
+    const std::string& path = e.clip->path;
+    if (path == name) return true;
+    const size_t slash = path.rfind('/');
+    std::string stem = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".wav") == 0) stem.resize(stem.size() - 4);
+    return stem == name;
+  }
+
+  bool ExpectSounds(const std::string& names) {
+    const std::vector<engine::AudioEvent>& played = engine::Audio::Recorded();
+    size_t at = 0;
+    size_t start = 0;
+    while (start < names.size()) {
+      size_t end = names.find(' ', start);
+      if (end == std::string::npos) end = names.size();
+      const std::string name = names.substr(start, end - start);
+      start = end + 1;
+      while (at < played.size() && !IsSound(played[at], name)) ++at;
+      if (at == played.size()) {
+        std::string heard;
+        for (const engine::AudioEvent& e : played)
+          if (e.clip && (e.kind == engine::AudioEvent::Kind::Play || e.kind == engine::AudioEvent::Kind::MusicStart))
+            heard += (heard.empty() ? "" : " ") + e.clip->path;
+        return Fail("expected the sound \"" + name + "\" in the order \"" + names + "\"; played: " +
+                    (heard.empty() ? "nothing" : heard));
+      }
+      ++at;
+    }
+    return true;
   }
 
   engine::Scene& _scene;

@@ -3,7 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <memory>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -11,9 +13,11 @@
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/OrderlyExit.h"
 #include "engine/platform/sdl/PngWriter.h"
+#include "engine/platform/sdl/SdlRumble.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/gl/GlDrawSystem.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/services/Haptics.h"
 
 namespace engine {
 namespace {
@@ -40,6 +44,15 @@ struct DrawBinding {
   DrawBinding& operator=(const DrawBinding&) = delete;
 };
 
+/// Plays the haptic patterns as controller rumble while the window runs, however the loop ends.
+struct RumbleBinding {
+  std::shared_ptr<SdlRumble> rumble = std::make_shared<SdlRumble>();
+  RumbleBinding() { Haptics::SetBackend(rumble); }
+  ~RumbleBinding() { Haptics::SetBackend(nullptr); }
+  RumbleBinding(const RumbleBinding&) = delete;
+  RumbleBinding& operator=(const RumbleBinding&) = delete;
+};
+
 }  // namespace
 
 int RunWindowed(Scene& scene, const WindowOptions& options, std::function<bool(int frame)> beforeFrame) {
@@ -51,17 +64,22 @@ int RunWindowed(Scene& scene, const WindowOptions& options, std::function<bool(i
   }
   Random::InitState(options.seed);
   DrawBinding binding(scene, window.renderer());
+  RumbleBinding rumble;
   FrameLoop loop(scene);
   double last = Now();
   double deadline = last;
   bool fresh = true;  // no previous frame to measure from
   for (int frame = 0; options.frames <= 0 || frame < options.frames; ++frame) {
     if (!window.PumpEvents() || OrderlyExit::Requested()) break;
-    while (window.paused() && !window.quitRequested() && !OrderlyExit::Requested()) {
-      // Minimised or hidden: sleep until SDL has something to say.
-      SDL_WaitEventTimeout(nullptr, 250);
-      window.PumpEvents();
-      fresh = true;
+    if (window.paused()) {
+      // Minimised or hidden: nothing sounds, and the loop sleeps until SDL has something to say.
+      Audio::SetPaused(true);
+      while (window.paused() && !window.quitRequested() && !OrderlyExit::Requested()) {
+        SDL_WaitEventTimeout(nullptr, 250);
+        window.PumpEvents();
+        fresh = true;
+      }
+      Audio::SetPaused(false);
     }
     if (window.quitRequested() || OrderlyExit::Requested()) break;
     if (window.TakeResumed()) fresh = true;
@@ -72,6 +90,7 @@ int RunWindowed(Scene& scene, const WindowOptions& options, std::function<bool(i
     fresh = false;
     if (beforeFrame && !beforeFrame(frame)) break;
     loop.RunFrame(dt);
+    rumble.rumble->Update();
     window.Swap();
     // Vsync paces the swap where it works; the cap keeps the target when it does not (vsync off,
     // a driver that ignores it, a display faster than the target).

@@ -17,7 +17,8 @@ class Scene;
 /// returns false). Each frame: SDL events fed to Input, beforeFrame(frameIndex), Scene::RunFrame
 /// with the real time since the last frame (drawing at FrameStage::Draw), then the swap; paced to
 /// Time::TargetFrameRate() by vsync and a sleep cap. While the window is minimised or hidden no
-/// frame runs, and the first frame after it comes back gets a normal frame time. Escape reaches
+/// frame runs and audio is paused, and the first frame after it comes back gets a normal frame
+/// time. Haptic patterns play as rumble on the game controllers plugged in. Escape reaches
 /// the game as KeyCode::Escape; F11 and Alt+Enter toggle fullscreen.
 /// An exit asked for through OrderlyExit (SIGTERM, SIGINT, SIGHUP) ends the loop like a closed
 /// window. Returns the frames run, or -1 when no window or GL context could be made (the reason

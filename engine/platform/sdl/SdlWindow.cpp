@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -230,6 +231,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
           _paused = true;
+          Application::SetPaused(true);
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -240,6 +242,11 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           Input::QueueFocusLost();
+          Application::SetPaused(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          // Back in front; the game chooses when to go on (its pause card waits for the player).
+          Application::SetPaused(false);
           break;
         default:
           break;

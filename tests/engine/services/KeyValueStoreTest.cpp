@@ -1,9 +1,13 @@
 #include "engine/services/KeyValueStore.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+// The browser build keeps its stores without SQLite (engine/services/web): the tests of the
+// SQLite file itself, and the one that forks, are the desktop's alone.
+#if !defined(__EMSCRIPTEN__)
 #include <sqlite3.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 #include <csignal>
 #include <ctime>
@@ -16,7 +20,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Config.h"
+#if !defined(__EMSCRIPTEN__)
 #include "tests/engine/services/FaultyVfs.h"
+#endif
 #include "tests/engine/services/TempFolder.h"
 
 using namespace engine;
@@ -119,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(KeyValueStore, KeyValueStoreContract,
                          });
 
 // ---- the file -------------------------------------------------------------------------------------
+#if !defined(__EMSCRIPTEN__)
 
 // Every (key, value) row in the file, read with SQLite directly.
 std::vector<std::pair<std::string, int>> RowsInFile(const std::string& path) {
@@ -190,6 +197,7 @@ TEST(KeyValueStoreFile, WritesOutliveTheProcessThatMadeThem) {
   EXPECT_EQ(header[19], 1);
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"prefs.db"});
 }
+#endif
 
 // ---- recovery -------------------------------------------------------------------------------------
 
@@ -199,6 +207,7 @@ std::string Garbage(size_t bytes) {
   return out;
 }
 
+#if !defined(__EMSCRIPTEN__)
 // A real store whose header and schema are intact but whose table page is overwritten: only a
 // check of every page notices.
 std::string StoreWithDamagedTablePage(const TempFolder& folder) {
@@ -214,6 +223,7 @@ std::string StoreWithDamagedTablePage(const TempFolder& folder) {
   for (size_t i = pageSize; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
   return bytes;
 }
+#endif
 
 struct DamageCase {
   const char* name;
@@ -258,9 +268,14 @@ TEST_P(KeyValueStoreRecovery, DamagedFileIsKeptAsideAndAFreshStoreWorks) {
 INSTANTIATE_TEST_SUITE_P(
     KeyValueStore, KeyValueStoreRecovery,
     ::testing::Values(DamageCase{"Garbage", [](const TempFolder&) { return Garbage(5000); }},
-                      DamageCase{"ShortGarbage", [](const TempFolder&) { return Garbage(7); }},
-                      DamageCase{"DamagedTablePage", StoreWithDamagedTablePage}),
+                      DamageCase{"ShortGarbage", [](const TempFolder&) { return Garbage(7); }}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+#if !defined(__EMSCRIPTEN__)
+INSTANTIATE_TEST_SUITE_P(
+    KeyValueStoreSqlite, KeyValueStoreRecovery,
+    ::testing::Values(DamageCase{"DamagedTablePage", StoreWithDamagedTablePage}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+#endif
 
 TEST(KeyValueStoreRecoveryNames, AnEarlierCopyIsNeverOverwritten) {
   TempFolder folder;
@@ -289,6 +304,7 @@ TEST(KeyValueStoreRecoveryNames, AnEarlierCopyIsNeverOverwritten) {
 }
 
 // ---- contention and failure ----------------------------------------------------------------------
+#if !defined(__EMSCRIPTEN__)
 
 // Every (key, value) of the file as a map, read with SQLite directly.
 std::map<std::string, int> FileContents(const std::string& path) {
@@ -539,6 +555,8 @@ TEST(KeyValueStoreTwoProcesses, TheSecondCopyNeverTouchesTheFile) {
   EXPECT_EQ(later->GetInt("Level", 1), 598);
   for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
 }
+
+#endif
 
 // ---- the process-wide store ----------------------------------------------------------------------
 

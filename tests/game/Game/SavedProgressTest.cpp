@@ -180,16 +180,18 @@ TEST_P(SavedProgressTest, WhatThePlayerKeeps) {
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"prefs.db"});
 }
 
+// A win also keeps the level's best under "Stars.<level>": won by a call with none of its cars
+// charged, one star.
 INSTANTIATE_TEST_SUITE_P(
     BadStores, SavedProgressTest,
     ::testing::Values(
         StoreCase{"Healthy", {{"Level", "597"}, {"Money", "10"}}, {}, {}, {}, "LEVEL 597", "LEVEL 598", "20",
-                  false, {{"Level", 598}, {"Money", 20}}},
+                  false, {{"Level", 598}, {"Money", 20}, {"Stars.597", 1}}},
         // Another process holds the file from the menu on: the level is never read as absent,
         // the win holds in play and is written once the lock frees.
         StoreCase{"LockedDuringPlay", {{"Level", "597"}, {"Money", "10"}}, {}, [](World& w) { w.Lock(); },
                   [](World& w) { w.Unlock(); }, "LEVEL 597", "LEVEL 598", "20", true,
-                  {{"Level", 598}, {"Money", 20}}},
+                  {{"Level", 598}, {"Money", 20}, {"Stars.597", 1}}},
         // Locked when the game starts: it plays in memory and leaves the file as it was.
         StoreCase{"LockedAtStart", {{"Level", "597"}, {"Money", "10"}}, [](World& w) { w.Lock(); }, {}, {},
                   "LEVEL 1", "LEVEL 2", "10", true, {{"Level", 597}, {"Money", 10}}},
@@ -200,18 +202,19 @@ INSTANTIATE_TEST_SUITE_P(
         StoreCase{"DiskFullThenFreed", {{"Level", "597"}, {"Money", "10"}}, {},
                   [](World& w) { w.Fail(FaultyVfs::Fault::DiskFull); },
                   [](World& w) { w.Fail(FaultyVfs::Fault::None); }, "LEVEL 597", "LEVEL 598", "20", true,
-                  {{"Level", 598}, {"Money", 20}}},
+                  {{"Level", 598}, {"Money", 20}, {"Stars.597", 1}}},
         // Full to the end: this run's progress is lost, nothing saved before it.
         StoreCase{"DiskFullToTheEnd", {{"Level", "597"}, {"Money", "10"}}, {},
                   [](World& w) { w.Fail(FaultyVfs::Fault::DiskFull); }, {}, "LEVEL 597", "LEVEL 598", "20", true,
                   {{"Level", 597}, {"Money", 10}}},
         StoreCase{"OneBadKey", {{"Level", "597"}, {"Money", "'a lot'"}}, {}, {}, {}, "LEVEL 597", "LEVEL 598",
-                  "10", false, {{"Level", 598}, {"Money", 10}}},
+                  "10", false, {{"Level", 598}, {"Money", 10}, {"Stars.597", 1}}},
         StoreCase{"Overflow", {{"Level", "2147483647"}, {"Money", "2147483647"}}, {}, {}, {}, "LEVEL 2147483647",
-                  "LEVEL 2147483647", "2147483647", false, {{"Level", kMost}, {"Money", kMost}}},
+                  "LEVEL 2147483647", "2147483647", false,
+                  {{"Level", kMost}, {"Money", kMost}, {"Stars.2147483647", 1}}},
         // Played as level 1, left as it is until the win writes the next level.
         StoreCase{"Negative", {{"Level", "-5"}, {"Money", "10"}}, {}, {}, {}, "LEVEL 1", "LEVEL 2", "20", false,
-                  {{"Level", 2}, {"Money", 20}}}),
+                  {{"Level", 2}, {"Money", 20}, {"Stars.1", 1}}}),
     [](const ::testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.name); });
 
 TEST(SavedLevel, OutOfRangeLevelsAreReportedOnceAndLeftUntilTheNextWin) {
