@@ -21,7 +21,7 @@ shot() {  # shot SCENARIO SIZE NAME
   echo "$out/$3.png"
 }
 for s in menu level-11-in-play level-complete level-1-tutorial level-24-colours level-26-too-high level-failed \
-  no-connection; do
+  no-connection pause-card level-map; do
   shot "$s" 540x960 "$s"
 done
 shot level-17-in-play 960x540 level-17-wide

@@ -419,20 +419,25 @@ TEST_F(GameScreenshotTest, TheFailureCardSaysTheCarBlewUpOverTheBurntCar) {
                   "click TapToStartButton\nwait-until car 3 timeout 10\n"
                   "drag object \"Plug B1\" to car 3 over 0.5\nwait-until state FinishFail timeout 5\n"
                   "wait 1\nexpect field FailHeading Text.text \"TOO MUCH VOLTAGE\"\n",
-              {"FailCard", "RetryButton", "LevelPill", "CoinPill"}, {"RetryButton"});
+              {"FailCard", "RetryButton", "FailRestartButton", "LevelPill", "CoinPill"},
+              {"RetryButton", "FailRestartButton"});
 }
 
 // Level 8's two box badges lay over the settings card's only button ("0 VACY POL 0").
 TEST_F(GameScreenshotTest, TheSettingsCardReadsOverALevelWithBoxes) {
   CheckScreen(*this, AtLevel(8) + "click SettingsButton\nwait 0.6\n",
-              {"SettingsCard", "PrivacyPolicyButton", "SettingsCloseButton", "LevelPill", "CoinPill"},
-              {"PrivacyPolicyButton", "SettingsCloseButton"});
+              {"SettingsCard", "SoundSwitch", "MusicSwitch", "PrivacyPolicyButton", "SettingsCloseButton",
+               "LevelPill", "CoinPill"},
+              {"SoundSwitch", "MusicSwitch", "PrivacyPolicyButton", "SettingsCloseButton"});
 }
 
 // The menu: the start button and the gear clear of the title, whatever the window.
 TEST_F(GameScreenshotTest, TheMenuKeepsItsTitleAndButtonsApart) {
-  CheckScreen(*this, AtLevel(8), {"TapToStartButton", "SettingsButton", "LevelPill", "CoinPill"},
-              {"TapToStartButton", "SettingsButton"}, [](engine::Scene& scene, const Window& window) {
+  CheckScreen(*this, AtLevel(8),
+              {"TapToStartButton", "SettingsButton", "LevelMapButton", "DailyButton", "MenuTotals", "LevelPill",
+               "CoinPill"},
+              {"TapToStartButton", "SettingsButton", "LevelMapButton", "DailyButton"},
+              [](engine::Scene& scene, const Window& window) {
                 Element title, start;
                 ASSERT_TRUE(ReadElement(*scene.Find("MenuTitle"), title));
                 ASSERT_TRUE(ReadElement(*scene.Find("TapToStartButton"), start));
@@ -466,7 +471,19 @@ TEST_F(GameScreenshotTest, TheTopRowStaysAboveCarsLeavingAndSaysWhenCarsExplode)
               AtLevel(1) +
                   "click TapToStartButton\nwait-until parked \"Lot 1\" timeout 10\n"
                   "time-scale 8\nwait 3\ntime-scale 1\n",
-              {"LevelPill", "CoinPill"}, {});
+              {"LevelPill", "PauseButton", "CoinPill"}, {"PauseButton"});
   CheckScreen(*this, AtLevel(25) + "click TapToStartButton\nwait-until parked \"Lot 1\" timeout 10\n",
-              {"LevelPill", "TooHighBadge", "CoinPill"}, {});
+              {"LevelPill", "PauseButton", "TooHighBadge", "CoinPill"}, {"PauseButton"});
+}
+
+// The pause card over a level with a car parked (its dim lies over the top row too), and the
+// level map over the menu.
+TEST_F(GameScreenshotTest, ThePauseCardAndTheLevelMapRead) {
+  CheckScreen(*this,
+              AtLevel(11) + "click TapToStartButton\nwait-until parked \"Lot 1\" timeout 10\n"
+                            "click PauseButton\nwait 0.6\n",
+              {"PauseCard", "ResumeButton", "PauseRestartButton", "PauseMenuButton"},
+              {"ResumeButton", "PauseRestartButton", "PauseMenuButton"});
+  CheckScreen(*this, AtLevel(9) + "click LevelMapButton\nwait 0.6\n", {"LevelMapCard", "LevelMapCloseButton"},
+              {"LevelMapCloseButton"});
 }
