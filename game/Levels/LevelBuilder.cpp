@@ -286,7 +286,8 @@ J HandCanvas(const std::string& ghostFrom, const std::string& ghostTo) {
   canvas["RectTransform"] = J::object();
   auto handImage = [](const char* name, const char* id, const char* sprite, const char* color) {
     J c = J::object();
-    c["RectTransform"] = Component({{"anchoredPosition", J::array({40, -60})}, {"sizeDelta", Size(140, 180)}});
+    c["RectTransform"] =
+        Component({{"anchoredPosition", J::array({40, -60})}, {"sizeDelta", Size(140, 180)}});
     c["Image"] = Component({{"sprite", sprite}, {"color", color}, {"raycastTarget", false}});
     return LevelBuilder::Node(name).Id(id).Components(c).Build();
   };
@@ -322,7 +323,7 @@ J HandCanvas(const std::string& ghostFrom, const std::string& ghostTo) {
 struct Tree {
   double x, z, size;
 };
-constexpr Tree kTrees[] = {{-5.8, 6.1, 1.15}, {6.0, 3.4, 1.1},  {-6.2, -0.8, 1.2},
+constexpr Tree kTrees[] = {{-5.8, 6.1, 1.15}, {6.0, 3.4, 1.1},   {-6.2, -0.8, 1.2},
                            {5.9, -3.2, 1.0},  {-3.4, 11.6, 1.1}, {3.1, 12.0, 1.25}};
 constexpr double kBushes[][2] = {{-5.1, 6.9}, {5.3, 6.8}, {-0.9, 10.8}, {0.9, 10.6}};
 constexpr double kPavementHalf = 4.6;  // the pavement's half width; lawns lie beyond it
@@ -354,15 +355,16 @@ J TreeObject(int k, const Tree& t) {
                                                          "materials/tree-trunk.json"),
                                       6))
                  .Build())
-      .Child(LevelBuilder::Node(n + " Crown")
-                 .Pos(J::array({0, 0.9 * s, 0}))
-                 .Components(Component({{"AutoAnimation", sway}}))
-                 .Child(LevelBuilder::Node(n + " Leaves")
-                            .Pos(J::array({0, 0.6 * s, 0}))
-                            .Components(Segments(
-                                LevelBuilder::Mesh("Sphere", J::array({1.5 * s, 1.4 * s, 1.5 * s}), leaves), 10))
-                            .Build())
-                 .Build())
+      .Child(
+          LevelBuilder::Node(n + " Crown")
+              .Pos(J::array({0, 0.9 * s, 0}))
+              .Components(Component({{"AutoAnimation", sway}}))
+              .Child(LevelBuilder::Node(n + " Leaves")
+                         .Pos(J::array({0, 0.6 * s, 0}))
+                         .Components(Segments(
+                             LevelBuilder::Mesh("Sphere", J::array({1.5 * s, 1.4 * s, 1.5 * s}), leaves), 10))
+                         .Build())
+              .Build())
       .Build();
 }
 

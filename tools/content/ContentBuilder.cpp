@@ -128,7 +128,8 @@ J Image(const char* sprite, const char* color) {
 /// A straight keyframed curve from `v0` at time 0 to `v1` at time 1.
 J Ramp(double v0, double v1) {
   const auto key = [&](double t, double v) {
-    return Fields({{"time", static_cast<int>(t)}, {"value", v}, {"inTangent", v1 - v0}, {"outTangent", v1 - v0}});
+    return Fields(
+        {{"time", static_cast<int>(t)}, {"value", v}, {"inTangent", v1 - v0}, {"outTangent", v1 - v0}});
   };
   return Fields({{"keys", J::array({key(0, v0), key(1, v1)})}});
 }
@@ -153,13 +154,15 @@ J OverVoltWarning(int ring) {
                                                     {"speed", 5.0},
                                                     {"scale", scale}})}}))
       .Child(Node("Over Volt Disc")
-                 .Components(Fields({{"RectTransform", Fields({{"sizeDelta", J::array({ring - 14, ring - 14})}})},
-                                     {"Image", Image("circle", "#d32f2f")}}))
+                 .Components(
+                     Fields({{"RectTransform", Fields({{"sizeDelta", J::array({ring - 14, ring - 14})}})},
+                             {"Image", Image("circle", "#d32f2f")}}))
                  .Build())
       .Child(Node("Over Volt Fuse")
                  .Id("overVoltFuse")
-                 .Components(Fields({{"RectTransform", Fields({{"sizeDelta", J::array({ring + 44, ring + 44})}})},
-                                     {"Image", fuse}}))
+                 .Components(
+                     Fields({{"RectTransform", Fields({{"sizeDelta", J::array({ring + 44, ring + 44})}})},
+                             {"Image", fuse}}))
                  .Build())
       .Build();
 }
@@ -209,29 +212,30 @@ J CarCanvas(double roof) {
                                                       {"color", "#ffffff"},
                                                       {"raycastTarget", false}})}}))
                  .Build())
-      .Child(Node("Colour Swatch")
-                 .Id("swatch")
-                 .Active(false)
-                 .Components(Fields(
-                     {{"RectTransform",
-                       Fields({{"anchoredPosition", J::array({0, -(ring / 2.0 + 6 + kSwatchHeight / 2.0)})},
-                               {"sizeDelta", J::array({kSwatchWidth, kSwatchHeight})}})},
-                      {"Image", Image("rounded:18", "#ffffff")}}))
-                 .Child(Node("Colour Letters")
-                            .Id("swatchLetters")
-                            .Components(Fields({{"RectTransform", Fields({{"anchorMin", J::array({0, 0})},
-                                                                          {"anchorMax", J::array({1, 1})},
-                                                                          {"sizeDelta", J::array({-10, -6})}})},
-                                                {"Text", Fields({{"text", ""},
-                                                                 {"fontSize", 46},
-                                                                 {"bold", true},
-                                                                 {"color", "#ffffff"},
-                                                                 {"horizontalOverflow", "Overflow"},
-                                                                 {"resizeTextForBestFit", true},
-                                                                 {"resizeTextMinSize", 30},
-                                                                 {"raycastTarget", false}})}}))
-                            .Build())
-                 .Build())
+      .Child(
+          Node("Colour Swatch")
+              .Id("swatch")
+              .Active(false)
+              .Components(Fields(
+                  {{"RectTransform",
+                    Fields({{"anchoredPosition", J::array({0, -(ring / 2.0 + 6 + kSwatchHeight / 2.0)})},
+                            {"sizeDelta", J::array({kSwatchWidth, kSwatchHeight})}})},
+                   {"Image", Image("rounded:18", "#ffffff")}}))
+              .Child(Node("Colour Letters")
+                         .Id("swatchLetters")
+                         .Components(Fields({{"RectTransform", Fields({{"anchorMin", J::array({0, 0})},
+                                                                       {"anchorMax", J::array({1, 1})},
+                                                                       {"sizeDelta", J::array({-10, -6})}})},
+                                             {"Text", Fields({{"text", ""},
+                                                              {"fontSize", 46},
+                                                              {"bold", true},
+                                                              {"color", "#ffffff"},
+                                                              {"horizontalOverflow", "Overflow"},
+                                                              {"resizeTextForBestFit", true},
+                                                              {"resizeTextMinSize", 30},
+                                                              {"raycastTarget", false}})}}))
+                         .Build())
+              .Build())
       .Build();
 }
 

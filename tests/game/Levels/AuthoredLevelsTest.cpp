@@ -6,13 +6,16 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Scene.h"
 #include "engine/data/ContentRoot.h"
 #include "engine/data/SceneFile.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/Cables/CableAttachment.h"
@@ -38,6 +41,32 @@ float Contrast(const engine::Rgba& a, const engine::Rgba& b) {
   const float la = Luminance(a), lb = Luminance(b);
   return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
+// A colour as a viewer with red-green colour blindness sees it: the matrices of Machado, Oliveira
+// and Fernandes (2009) at full severity, on linear RGB; then CIE L*a*b* for a distance.
+struct Lab {
+  float l, a, b;
+};
+Lab SeenAs(const engine::Rgba& c, const float (&m)[3][3]) {
+  const auto linear = [](float v) {
+    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+  };
+  const float in[3] = {linear(c.r), linear(c.g), linear(c.b)};
+  float rgb[3];
+  for (int i = 0; i < 3; ++i)
+    rgb[i] = std::clamp(m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2], 0.0f, 1.0f);
+  const float x = (0.4124f * rgb[0] + 0.3576f * rgb[1] + 0.1805f * rgb[2]) / 0.95047f;
+  const float y = 0.2126f * rgb[0] + 0.7152f * rgb[1] + 0.0722f * rgb[2];
+  const float z = (0.0193f * rgb[0] + 0.1192f * rgb[1] + 0.9505f * rgb[2]) / 1.08883f;
+  const auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f; };
+  return Lab{116.0f * f(y) - 16.0f, 500.0f * (f(x) - f(y)), 200.0f * (f(y) - f(z))};
+}
+constexpr float kProtanopia[3][3] = {{0.152286f, 1.052583f, -0.204868f},
+                                     {0.114503f, 0.786281f, 0.099216f},
+                                     {-0.003882f, -0.048116f, 1.051998f}};
+constexpr float kDeuteranopia[3][3] = {{0.367322f, 0.860646f, -0.227968f},
+                                       {0.280085f, 0.672501f, 0.047413f},
+                                       {-0.011820f, 0.042940f, 0.968881f}};
+
 engine::Rgba Over(const engine::Rgba& top, const engine::Rgba& under) {
   const float a = top.a;
   return engine::Rgba(top.r * a + under.r * (1.0f - a), top.g * a + under.g * (1.0f - a),
@@ -185,6 +214,41 @@ TEST_F(AuthoredLevelsTest, EveryLabelOnABadgeReadsAtFourAndAHalfToOne) {
   for (const auto& [volt, colour] : manager->voltColor)
     EXPECT_GE(std::max(Contrast(colour, dark), Contrast(colour, white)), 4.5f)
         << "the swatch of " << volt << " V";
+}
+
+// The red and the yellow of the colour levels, as cables (the plugs' material) and as numbers
+// (the sources' labels), stay apart for protanopes and deuteranopes.
+TEST_F(AuthoredLevelsTest, RedAndYellowStayApartForRedGreenColourBlindness) {
+  ASSERT_NE(levels, nullptr);
+  std::map<std::string, engine::Rgba> seen;  // "Red number", "Yellow cable", ...
+  for (const auto& entry : levels->levels) {
+    std::vector<CableEndPoint*> plugs;
+    entry->GetComponentsInChildren(plugs, true);
+    for (const CableEndPoint* plug : plugs) {
+      const auto* renderer = plug->GetComponent<engine::Renderer>();
+      if (renderer && renderer->sharedMaterial() &&
+          plug->GetComponentInChildren<engine::Text>())  // a lettered plug
+        seen[std::string(engine::EnumToString(plug->colorType)) + " cable"] =
+            renderer->sharedMaterial()->GetColor("_Color");
+    }
+    std::vector<engine::Text*> texts;
+    entry->GetComponentsInChildren(texts, true);
+    for (const engine::Text* text : texts)
+      for (const char* colour : {"Red", "Yellow"})
+        if (text->gameObject().name == std::string("Source ") + colour[0] + " Volt")
+          seen[std::string(colour) + " number"] = text->color;
+  }
+  for (const char* kind : {"cable", "number"}) {
+    const std::string red = std::string("Red ") + kind, yellow = std::string("Yellow ") + kind;
+    ASSERT_TRUE(seen.count(red) && seen.count(yellow)) << kind;
+    for (const auto* m : {&kProtanopia, &kDeuteranopia}) {
+      const Lab a = SeenAs(seen[red], *m), b = SeenAs(seen[yellow], *m);
+      const float d =
+          std::sqrt((a.l - b.l) * (a.l - b.l) + (a.a - b.a) * (a.a - b.a) + (a.b - b.b) * (a.b - b.b));
+      EXPECT_GE(d, 25.0f) << red << " and " << yellow
+                          << (m == &kProtanopia ? " for protanopes" : " for deuteranopes");
+    }
+  }
 }
 
 }  // namespace

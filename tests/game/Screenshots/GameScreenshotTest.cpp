@@ -434,8 +434,8 @@ TEST_F(GameScreenshotTest, TheSettingsCardReadsOverALevelWithBoxes) {
 // The menu: the start button and the gear clear of the title, whatever the window.
 TEST_F(GameScreenshotTest, TheMenuKeepsItsTitleAndButtonsApart) {
   CheckScreen(*this, AtLevel(8),
-              {"TapToStartButton", "SettingsButton", "LevelMapButton", "DailyButton", "MenuTotals", "LevelPill",
-               "CoinPill"},
+              {"TapToStartButton", "SettingsButton", "LevelMapButton", "DailyButton", "MenuTotals",
+               "LevelPill", "CoinPill"},
               {"TapToStartButton", "SettingsButton", "LevelMapButton", "DailyButton"},
               [](engine::Scene& scene, const Window& window) {
                 Element title, start;
@@ -480,8 +480,9 @@ TEST_F(GameScreenshotTest, TheTopRowStaysAboveCarsLeavingAndSaysWhenCarsExplode)
 // level map over the menu.
 TEST_F(GameScreenshotTest, ThePauseCardAndTheLevelMapRead) {
   CheckScreen(*this,
-              AtLevel(11) + "click TapToStartButton\nwait-until parked \"Lot 1\" timeout 10\n"
-                            "click PauseButton\nwait 0.6\n",
+              AtLevel(11) +
+                  "click TapToStartButton\nwait-until parked \"Lot 1\" timeout 10\n"
+                  "click PauseButton\nwait 0.6\n",
               {"PauseCard", "ResumeButton", "PauseRestartButton", "PauseMenuButton"},
               {"ResumeButton", "PauseRestartButton", "PauseMenuButton"});
   CheckScreen(*this, AtLevel(9) + "click LevelMapButton\nwait 0.6\n", {"LevelMapCard", "LevelMapCloseButton"},
