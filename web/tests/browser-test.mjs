@@ -94,14 +94,17 @@ try {
   assert.ok(back.frameSeconds < 0.02, `the first frame back is a normal one, not the time away: ${back.frameSeconds} s`);
   step(`hidden for 2 s: no frame ran; the first frame back took ${back.frameSeconds.toFixed(4)} s of game time`);
 
-  // The coin counter keeps its amount only when it is destroyed: closing the page must do that.
+  // The coin counter keeps its amount when the app goes to the background (the hide above saved
+  // what level 1 paid) and when it is destroyed: closing the page must save what came since.
+  const paid = (await query(page)).savedMoney;
+  assert.ok(paid > 0, `the coins level 1 paid were saved when the page was hidden: ${paid}`);
   await page.waitForTimeout(1200);
   await page.keyboard.press('v');  // ten coins fly into the counter
   await page.waitForTimeout(3500);
-  assert.equal((await query(page)).savedMoney, 0, 'the coins are not saved before the counter goes');
+  assert.equal((await query(page)).savedMoney, paid, 'the coins are not saved while the counter stays');
   await page.reload();
   await page.waitForFunction(() => window.chargelot && window.chargelot.firstFrameMs !== null, null, { timeout: 60000 });
-  assert.equal((await query(page)).savedMoney, 10, 'the page going away saved what the game saves on destruction');
+  assert.equal((await query(page)).savedMoney, paid + 10, 'the page going away saved what the game saves on destruction');
   step('ten coins awarded, page reloaded: the counter saved them as the page went away');
 
   // Storage refused (some private modes): the game still plays, and the page says progress is
