@@ -6,7 +6,7 @@
 //   chargelot check-content [DIR]
 //   chargelot check-levels [FILES...]
 //   chargelot autoplay [--levels A-B] [--repeat N]
-//   chargelot bench [W0|W1|W2|W3|levels|render [LEVEL]]
+//   chargelot bench [W0|W1|W2|W3|teardown|levels|render [LEVEL]] [--count N]
 //   chargelot runner [--headless]                  levels built at run time, with the runner
 //   chargelot preview-level ID --out FILE.png
 //   chargelot demo engine|accuracy|minigame [--headless]
@@ -41,7 +41,7 @@ void PrintUsage() {
       "       chargelot check-content [DIR]\n"
       "       chargelot check-levels [FILES...]\n"
       "       chargelot autoplay [--levels A-B] [--repeat N]\n"
-      "       chargelot bench [W0|W1|W2|W3|levels|render [LEVEL]]\n"
+      "       chargelot bench [W0|W1|W2|W3|teardown|levels|render [LEVEL]] [--count N]\n"
       "       chargelot runner [--headless]\n"
       "       chargelot preview-level ID --out FILE.png\n"
       "       chargelot demo engine|accuracy|minigame [--headless]\n"
@@ -52,7 +52,8 @@ void PrintUsage() {
       "  --scenario FILE   play a scripted game (docs/scenario-format.md); exit 0 when it passes\n"
       "  --content DIR     the content folder (default: the source tree's content/)\n"
       "  --data-dir DIR    where progress is saved (default: $XDG_DATA_HOME/chargelot)\n"
-      "  --network MODE    auto, reachable or unreachable\n");
+      "  --network MODE    auto, reachable or unreachable\n"
+      "  --count N         bench: objects of W1, W2 and teardown; rows of 20 of W3\n");
 }
 
 bool ParseNumber(const std::string& text, double& out) {
@@ -68,6 +69,7 @@ int Run(const std::vector<std::string>& args) {
   std::vector<std::string> positional;
   tools::AutoplayOptions autoplay;
   bool framesGiven = false;
+  int benchCount = 0;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     double value = 0.0;
@@ -117,6 +119,9 @@ int Run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "chargelot: --levels wants A-B with 1 <= A <= B, got %s\n", range.c_str());
         return 2;
       }
+    } else if (arg == "--count") {
+      if (!number("--count") || value < 1.0) return 2;
+      benchCount = static_cast<int>(value);
     } else if (arg == "--repeat") {
       if (!number("--repeat") || value < 1.0) return 2;
       autoplay.repeat = static_cast<int>(value);
@@ -146,7 +151,7 @@ int Run(const std::vector<std::string>& args) {
   if (command == "autoplay") return tools::Autoplay(autoplay, std::cout);
   if (command == "bench" && !positional.empty() && positional[0] == "render")
     return chargelot::RunRenderBench(positional.size() > 1 ? std::atoi(positional[1].c_str()) : 17, run);
-  if (command == "bench") return tools::RunBench(positional.empty() ? "" : positional[0], std::cout);
+  if (command == "bench") return tools::RunBench(positional.empty() ? "" : positional[0], benchCount, std::cout);
   if (command == "screenshot") {
     if (run.screenshot.empty()) {
       std::fprintf(stderr, "chargelot: screenshot needs --out FILE.png\n");
