@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -45,16 +46,21 @@ class GameObject final : public Object {
   /// Adds an already constructed component (the registry's factories use this).
   Component& AddComponent(std::unique_ptr<Component> component);
 
+  /// The first component that is a T, in the order they were added (the Transform first).
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Transform>) {
+      return _transform;
+    } else {
+      for (const auto& c : _components)
+        if (T* t = ComponentCast<T>(c.get())) return t;
+      return nullptr;
+    }
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
   }
   /// This object first, then its ancestors, nearest first.
   template <class T>
