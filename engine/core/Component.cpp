@@ -37,6 +37,7 @@ bool Component::IsActiveAndEnabled() const { return _enabled && _gameObject->act
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
+  scene().NoteStructureChange();
   if (_gameObject->IsTemplate() || !_gameObject->activeInHierarchy()) return;
   Scene& s = scene();
   if (enabled) {

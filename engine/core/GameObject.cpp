@@ -25,6 +25,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, bool runHooks) {
   Component& c = *component;
   c._gameObject = this;
   _components.push_back(std::move(component));
+  _scene->NoteStructureChange();
   if (_isTemplate) return;
   _scene->RegisterComponent(c);
   if (runHooks && _activeInHierarchy && !_destroyRequested) {
@@ -45,6 +46,7 @@ void GameObject::RefreshActiveInHierarchy(bool runHooks) {
   const bool now = _activeSelf && (parent == nullptr || parent->gameObject()._activeInHierarchy);
   if (now == _activeInHierarchy) return;
   _activeInHierarchy = now;
+  _scene->NoteStructureChange();
   if (runHooks && !_destroyRequested) {
     // Index loop: a hook may add components to this object.
     for (size_t i = 0; i < _components.size(); ++i) {

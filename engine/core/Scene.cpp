@@ -46,6 +46,7 @@ GameObject& Scene::NewObject(std::string name, Transform* parent, bool isTemplat
   std::unique_ptr<GameObject> owned(new GameObject(*this, std::move(name), templ));
   GameObject& go = *owned;
   _objects.push_back(std::move(owned));
+  NoteStructureChange();
   if (parent) {
     go._transform->_parent = parent;
     parent->_children.push_back(go._transform);
@@ -248,6 +249,7 @@ void Scene::DestroyTree(GameObject& root) {
 }
 
 void Scene::ReleaseObject(GameObject& object) {
+  NoteStructureChange();
   Transform& t = *object._transform;
   while (!t._children.empty()) ReleaseObject(t._children.back()->gameObject());
   if (t._parent) {
@@ -275,6 +277,7 @@ void Scene::DestroyComponentNow(Component& c) {
   if (c._awoken && !c._gameObject->_isTemplate) c.OnDestroy();
   for (size_t s = 0; s < _systems.size(); ++s) _systems[s].second->OnComponentDestroyed(c);
   if (!Object::Resolve(handle)) return;
+  NoteStructureChange();
   if (c._liveIndex < _live.size() && _live[c._liveIndex] == &c) _live[c._liveIndex] = nullptr;
   if (c._startQueued) std::replace(_startQueue.begin(), _startQueue.end(), &c, static_cast<Component*>(nullptr));
   auto& list = c._gameObject->_components;

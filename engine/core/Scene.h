@@ -88,6 +88,11 @@ class Scene {
     for (const auto& go : _objects)
       if (go && !go->_isTemplate && (includeInactive || go->activeInHierarchy())) go->GetComponents<T>(out);
   }
+  /// A number that changes whenever the shape of the scene may have changed: an object created,
+  /// re-parented or released, a component added or removed, an object activated or deactivated,
+  /// a component enabled or disabled. Caches of look-ups along the hierarchy (the UI layout's
+  /// parent rectangles and canvases) stay good while it stays the same.
+  uint64_t structureVersion() const { return _structureVersion; }
   /// Root objects (live and templates) in creation order.
   void GetRootObjects(std::vector<GameObject*>& out, bool includeTemplates = false) const;
   size_t ObjectCount() const;
@@ -138,6 +143,7 @@ class Scene {
   friend class Transform;
 
   static std::vector<void (*)(Scene&)>& DefaultSystems();
+  void NoteStructureChange() { ++_structureVersion; }
   GameObject& NewObject(std::string name, Transform* parent, bool isTemplate);
   void RegisterComponent(Component& c);
   void RunAwake(Component& c);
@@ -159,6 +165,7 @@ class Scene {
   std::vector<ObjectHandle> _flushing;
   std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> _systems;
   bool _needsCompaction = false;
+  uint64_t _structureVersion = 1;
   Scene* _previousActive = nullptr;
 };
 

@@ -1,8 +1,10 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 
@@ -26,17 +28,31 @@ void Transform::Refresh() const {
   _dirty = false;
 }
 
+namespace {
+// The very same bits: a value written again changes nothing (unlike ==, which takes -0 for 0).
+template <class V>
+bool Same(const V& a, const V& b) {
+  return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+}  // namespace
+
+// Setting the value already held leaves the cached matrices as they are: they were made from the
+// same values, and the subtree below need not be walked.
 void Transform::SetLocalPosition(const Vec3& p) {
+  if (Same(p, _localPosition)) return;
   _localPosition = p;
   MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
-  _localRotation = glm::normalize(q);
+  const Quat n = glm::normalize(q);
+  if (Same(n, _localRotation)) return;
+  _localRotation = n;
   MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
+  if (Same(s, _localScale)) return;
   _localScale = s;
   MarkDirty();
 }
@@ -121,6 +137,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   _parent = newParent;
   if (_parent) _parent->_children.push_back(this);
+  scene().NoteStructureChange();
   MarkDirty();
   if (worldPositionStays) {
     SetPosition(worldPos);
