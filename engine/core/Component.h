@@ -69,9 +69,11 @@ class Component : public Object {
   virtual void OnDisable() {}
   /// Once, before the component's first Update.
   virtual void Start() {}
-  virtual void Update() {}
+  /// Every frame. The scene stops calling a component whose class leaves Update (or LateUpdate)
+  /// as it is here: an override never needs to call these.
+  virtual void Update() { _hasNoUpdate = true; }
   /// After every Update, routine and tween of the frame.
-  virtual void LateUpdate() {}
+  virtual void LateUpdate() { _hasNoLateUpdate = true; }
   virtual void OnTriggerEnter(Collider& other) { (void)other; }
   virtual void OnTriggerStay(Collider& other) { (void)other; }
   virtual void OnTriggerExit(Collider& other) { (void)other; }
@@ -91,7 +93,13 @@ class Component : public Object {
   bool _started = false;
   bool _startQueued = false;
   bool _destroyRequested = false;
-  size_t _liveIndex = static_cast<size_t>(-1);  // slot in the scene's creation-order list
+  bool _hasNoUpdate = false;      // its Update is Component's own, which does nothing
+  bool _hasNoLateUpdate = false;  // the same for LateUpdate
+  // Slots in the scene's lists (creation order), or kNoSlot.
+  static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+  size_t _updateSlot = kNoSlot;
+  size_t _lateUpdateSlot = kNoSlot;
+  size_t _startSlot = kNoSlot;
 };
 
 namespace detail {

@@ -81,6 +81,7 @@ class GameObject final : public Object {
   void RefreshActiveInHierarchy(bool runHooks);
 
   Scene* _scene = nullptr;
+  size_t _sceneSlot = 0;  // where the scene keeps it (Scene::_objects)
   Transform* _transform = nullptr;
   std::vector<std::unique_ptr<Component>> _components;
   bool _isTemplate = false;

@@ -157,8 +157,17 @@ class Scene {
   GameObject& CopyTree(const GameObject& original, Transform* parent, class RefRemap& remap,
                        std::vector<Component*>& created);
 
+  /// Empties a component's slots in the update lists and the start queue.
+  void Unlist(Component& c);
+  /// Closes the gaps left in the lists by released objects and components.
+  void Compact();
+
   std::vector<std::unique_ptr<GameObject>> _objects;  // creation order; null slots until the flush
-  std::vector<Component*> _live;                      // creation order; null slots until the flush
+  // Components that may have an Update, and those that may have a LateUpdate, in creation order
+  // (null slots until the flush). A component whose class has neither leaves both after the first
+  // frame, and costs the passes nothing from then on.
+  std::vector<Component*> _updates;
+  std::vector<Component*> _lateUpdates;
   std::vector<Component*> _startQueue;
   std::vector<Component*> _startWaiting;
   std::vector<ObjectHandle> _destroyQueue;
