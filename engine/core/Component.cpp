@@ -16,7 +16,7 @@ uint32_t Component::AssignTypeNumber() const {
   const std::type_index type(typeid(*this));
   auto it = numbers.find(type);
   if (it == numbers.end()) it = numbers.emplace(type, static_cast<uint32_t>(numbers.size() + 1)).first;
-  _typeNumber = it->second;
+  _typeNumber = static_cast<uint16_t>(it->second);
   return _typeNumber;
 }
 

@@ -85,21 +85,23 @@ class Component : public Object {
  private:
   uint32_t AssignTypeNumber() const;
 
+  // Kept to 40 bytes with the vtable and the handle, so that a Transform's own placement fits in
+  // the same cache line (Transform.h).
   GameObject* _gameObject = nullptr;
-  mutable uint32_t _typeNumber = 0;  // 0 until first asked
-  bool _enabled = true;
-  bool _awoken = false;
-  bool _enabledCalled = false;  // OnEnable ran and OnDisable has not since
-  bool _started = false;
-  bool _startQueued = false;
-  bool _destroyRequested = false;
-  bool _hasNoUpdate = false;      // its Update is Component's own, which does nothing
-  bool _hasNoLateUpdate = false;  // the same for LateUpdate
+  mutable uint16_t _typeNumber = 0;  // 0 until first asked
+  bool _enabled : 1 = true;
+  bool _awoken : 1 = false;
+  bool _enabledCalled : 1 = false;  // OnEnable ran and OnDisable has not since
+  bool _started : 1 = false;
+  bool _startQueued : 1 = false;
+  bool _destroyRequested : 1 = false;
+  bool _hasNoUpdate : 1 = false;      // its Update is Component's own, which does nothing
+  bool _hasNoLateUpdate : 1 = false;  // the same for LateUpdate
   // Slots in the scene's lists (creation order), or kNoSlot.
-  static constexpr size_t kNoSlot = static_cast<size_t>(-1);
-  size_t _updateSlot = kNoSlot;
-  size_t _lateUpdateSlot = kNoSlot;
-  size_t _startSlot = kNoSlot;
+  static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
+  uint32_t _updateSlot = kNoSlot;
+  uint32_t _lateUpdateSlot = kNoSlot;
+  uint32_t _startSlot = kNoSlot;
 };
 
 namespace detail {

@@ -5,7 +5,7 @@
 namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string objectName, bool isTemplate)
-    : name(std::move(objectName)), _scene(&scene), _isTemplate(isTemplate) {
+    : _scene(&scene), _isTemplate(isTemplate), name(std::move(objectName)) {
   auto transform = std::make_unique<Transform>();
   transform->_gameObject = this;
   transform->_awoken = true;  // a Transform has no hooks to run

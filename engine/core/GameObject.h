@@ -12,7 +12,18 @@
 
 namespace engine {
 
-class GameObject final : public Object {
+// Aligned to a cache line, with what every frame reads of each object (its Transform, whether it
+// is active) in the first bytes.
+class alignas(64) GameObject final : public Object {
+ private:
+  Transform* _transform = nullptr;
+  Scene* _scene = nullptr;
+  bool _isTemplate = false;
+  bool _activeSelf = true;
+  bool _activeInHierarchy = true;
+  bool _destroyRequested = false;
+  uint32_t _sceneSlot = 0;  // where the scene keeps it (Scene::_objects)
+
  public:
   std::string name;
   std::string tag = "Untagged";
@@ -80,14 +91,7 @@ class GameObject final : public Object {
   void Attach(std::unique_ptr<Component> component, bool runHooks);
   void RefreshActiveInHierarchy(bool runHooks);
 
-  Scene* _scene = nullptr;
-  size_t _sceneSlot = 0;  // where the scene keeps it (Scene::_objects)
-  Transform* _transform = nullptr;
   std::vector<std::unique_ptr<Component>> _components;
-  bool _isTemplate = false;
-  bool _activeSelf = true;
-  bool _activeInHierarchy = true;
-  bool _destroyRequested = false;
 };
 
 template <class T>

@@ -45,7 +45,7 @@ GameObject& Scene::NewObject(std::string name, Transform* parent, bool isTemplat
   const bool templ = isTemplate || (parent && parent->gameObject()._isTemplate);
   std::unique_ptr<GameObject> owned(new GameObject(*this, std::move(name), templ));
   GameObject& go = *owned;
-  go._sceneSlot = _objects.size();
+  go._sceneSlot = static_cast<uint32_t>(_objects.size());
   _objects.push_back(std::move(owned));
   NoteStructureChange();
   if (parent) {
@@ -63,9 +63,9 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
 GameObject& Scene::CreateTemplate(std::string name) { return NewObject(std::move(name), nullptr, true); }
 
 void Scene::RegisterComponent(Component& c) {
-  c._updateSlot = _updates.size();
+  c._updateSlot = static_cast<uint32_t>(_updates.size());
   _updates.push_back(&c);
-  c._lateUpdateSlot = _lateUpdates.size();
+  c._lateUpdateSlot = static_cast<uint32_t>(_lateUpdates.size());
   _lateUpdates.push_back(&c);
   // Queued at creation, so Start runs in creation order even when Awake creates others first.
   QueueStart(c);
@@ -92,7 +92,7 @@ void Scene::RunDisable(Component& c) {
 void Scene::QueueStart(Component& c) {
   if (c._started || c._startQueued || &c == c._gameObject->_transform) return;
   c._startQueued = true;
-  c._startSlot = _startQueue.size();
+  c._startSlot = static_cast<uint32_t>(_startQueue.size());
   _startQueue.push_back(&c);
 }
 
@@ -421,21 +421,21 @@ void Scene::Compact() {
   for (size_t i = 0; i < _objects.size(); ++i) {
     if (!_objects[i]) continue;
     if (kept != i) _objects[kept] = std::move(_objects[i]);
-    _objects[kept]->_sceneSlot = kept;
+    _objects[kept]->_sceneSlot = static_cast<uint32_t>(kept);
     ++kept;
   }
   _objects.resize(kept);
   kept = 0;
   for (Component* c : _updates)
     if (c) {
-      c->_updateSlot = kept;
+      c->_updateSlot = static_cast<uint32_t>(kept);
       _updates[kept++] = c;
     }
   _updates.resize(kept);
   kept = 0;
   for (Component* c : _lateUpdates)
     if (c) {
-      c->_lateUpdateSlot = kept;
+      c->_lateUpdateSlot = static_cast<uint32_t>(kept);
       _lateUpdates[kept++] = c;
     }
   _lateUpdates.resize(kept);

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-class Transform final : public Component {
+// Aligned to a cache line, with what moving an object reads and writes (its parent, its local
+// position, the stale flag of its matrices) in the first line, beside the component's own flags.
+class alignas(64) Transform final : public Component {
  public:
   // ---- local placement (relative to the parent) ----
   Vec3 localPosition() const { return _localPosition; }
@@ -82,13 +84,13 @@ class Transform final : public Component {
   friend class GameObject;
   void Refresh() const;
 
+  Transform* _parent = nullptr;
   Vec3 _localPosition{0.0f};
+  mutable bool _dirty = true;
   Quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 _localScale{1.0f};
-  Transform* _parent = nullptr;
   std::vector<Transform*> _children;
 
-  mutable bool _dirty = true;
   mutable Mat4 _localToWorld{1.0f};
   mutable Quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
