@@ -17,6 +17,21 @@ struct ObjectHandle {
   friend constexpr bool operator==(const ObjectHandle&, const ObjectHandle&) = default;
 };
 
+class Object;
+
+namespace detail {
+/// One slot of the object registry (Object.cpp): the object in it, and how many objects have
+/// held it before (the generation a handle must match).
+struct ObjectSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+/// The registry's slots and their count, for the inline Resolve. Constant-initialised, so they
+/// read as empty before anything is registered.
+extern ObjectSlot* g_objectSlots;
+extern uint32_t g_objectSlotCount;
+}  // namespace detail
+
 class Object {
  public:
   Object();
@@ -26,8 +41,13 @@ class Object {
 
   /// This object's handle, valid until it is destroyed.
   ObjectHandle Handle() const { return _handle; }
-  /// The live object behind a handle, or nullptr once it is destroyed.
-  static Object* Resolve(ObjectHandle handle);
+  /// The live object behind a handle, or nullptr once it is destroyed. Inline: every Ref read
+  /// goes through it.
+  static Object* Resolve(ObjectHandle handle) {
+    if (handle.index == 0 || handle.index >= detail::g_objectSlotCount) return nullptr;
+    const detail::ObjectSlot& slot = detail::g_objectSlots[handle.index];
+    return slot.generation == handle.generation ? slot.object : nullptr;
+  }
   /// Number of live objects in the process (tests use it to check nothing leaks).
   static uint32_t LiveCount();
 
