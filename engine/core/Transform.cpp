@@ -11,6 +11,7 @@ namespace engine {
 void Transform::MarkDirty() const {
   if (_dirty) return;  // a stale node's whole subtree is already stale
   _dirty = true;
+  ++_worldVersion;
   for (const Transform* c : _children) c->MarkDirty();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a GameObject, and its place in the hierarchy.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -78,6 +79,9 @@ class alignas(64) Transform final : public Component {
   }
   /// Marks the cached world matrices of this subtree stale (after a reflected write).
   void MarkDirty() const;
+  /// A number that changes whenever the world placement may have changed since it was last read
+  /// (the matrices went stale): what is worked out from the placement can be kept while it stays.
+  uint32_t worldVersion() const { return _worldVersion; }
 
  private:
   friend class Scene;
@@ -89,6 +93,7 @@ class alignas(64) Transform final : public Component {
   mutable bool _dirty = true;
   Quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 _localScale{1.0f};
+  mutable uint32_t _worldVersion = 0;
   std::vector<Transform*> _children;
 
   mutable Mat4 _localToWorld{1.0f};
