@@ -84,6 +84,10 @@ class alignas(64) GameObject final : public Object {
 
   const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
+  /// `name` in a string that keeps the memory of a name of an object destroyed earlier, so that
+  /// copying a long name need not allocate (Instantiate names its copies so).
+  static std::string SpareName(const std::string& name);
+
  private:
   friend class Scene;
   friend class Transform;

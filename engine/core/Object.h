@@ -5,8 +5,12 @@
 // index and its generation: it reads as empty as soon as the object is destroyed, and a later
 // object that reuses the slot never answers for the old one.
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
+
+#include "engine/core/ObjectMemory.h"
 
 namespace engine {
 
@@ -50,6 +54,18 @@ class Object {
   }
   /// Number of live objects in the process (tests use it to check nothing leaks).
   static uint32_t LiveCount();
+
+  // Objects live in memory reused from earlier objects of the same size (ObjectMemory.h).
+  static void* operator new(std::size_t size) { return ObjectMemory::Allocate(size, alignof(std::max_align_t)); }
+  static void* operator new(std::size_t size, std::align_val_t alignment) {
+    return ObjectMemory::Allocate(size, static_cast<std::size_t>(alignment));
+  }
+  static void operator delete(void* block, std::size_t size) {
+    ObjectMemory::Release(block, size, alignof(std::max_align_t));
+  }
+  static void operator delete(void* block, std::size_t size, std::align_val_t alignment) {
+    ObjectMemory::Release(block, size, static_cast<std::size_t>(alignment));
+  }
 
  private:
   ObjectHandle _handle;

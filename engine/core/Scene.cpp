@@ -11,7 +11,7 @@ namespace {
 Scene* g_active = nullptr;
 }  // namespace
 
-Scene::Scene() : _previousActive(g_active) {
+Scene::Scene() : _remap(std::make_unique<RefRemap>()), _previousActive(g_active) {
   g_active = this;
   Time::Reset();
   for (auto create : DefaultSystems()) create(*this);
@@ -110,7 +110,7 @@ void Scene::Unlist(Component& c) {
 
 GameObject& Scene::CopyTree(const GameObject& original, Transform* parent, RefRemap& remap,
                             std::vector<Component*>& created) {
-  GameObject& copy = NewObject(original.name, parent, false);
+  GameObject& copy = NewObject(GameObject::SpareName(original.name), parent, false);
   copy.tag = original.tag;
   copy.layer = original.layer;
   copy._activeSelf = original._activeSelf;
@@ -142,8 +142,19 @@ GameObject& Scene::CopyTree(const GameObject& original, Transform* parent, RefRe
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
-  RefRemap remap;
-  std::vector<Component*> created;
+  // The buffers are the scene's, kept from one copy to the next. The copy itself runs no hooks,
+  // so nothing else uses the map and the stack meanwhile; the list of created components is
+  // walked while Awake runs, which may instantiate again: one list per depth.
+  RefRemap& remap = *_remap;
+  remap.Clear();
+  if (_createdLists.size() <= _instantiateDepth) _createdLists.push_back(std::make_unique<std::vector<Component*>>());
+  std::vector<Component*>& created = *_createdLists[_instantiateDepth];
+  created.clear();
+  struct Depth {
+    size_t& depth;
+    explicit Depth(size_t& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } depth(_instantiateDepth);
   const Vec3 worldPos = original.transform().position();
   const Quat worldRot = original.transform().rotation();
   GameObject& root = CopyTree(original, parent, remap, created);
@@ -154,7 +165,9 @@ GameObject& Scene::Instantiate(const GameObject& original, Transform* parent, bo
   // Fields are copied only once every object of the copy exists, so that references into the
   // tree can be remapped. Both trees are walked in the same order to pair copies with sources.
   {
-    std::vector<std::pair<const GameObject*, GameObject*>> stack{{&original, &root}};
+    auto& stack = _copyStack;
+    stack.clear();
+    stack.emplace_back(&original, &root);
     while (!stack.empty()) {
       auto [from, to] = stack.back();
       stack.pop_back();
@@ -201,7 +214,9 @@ Component* Scene::FindCopy(const Component& original, GameObject& copyRoot) cons
 
 void Scene::Destroy(GameObject& object) {
   if (object._destroyRequested) return;
-  std::vector<Transform*> stack{object._transform};
+  std::vector<Transform*>& stack = _walk;  // no hook runs during the walk
+  stack.clear();
+  stack.push_back(object._transform);
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
@@ -235,8 +250,18 @@ void Scene::DestroyImmediate(Component& component) {
 
 void Scene::DestroyTree(GameObject& root) {
   const ObjectHandle rootHandle = root.Handle();
-  std::vector<GameObject*> tree;
-  std::vector<Transform*> stack{root._transform};
+  // The tree is walked while hooks run, which may destroy more at once: one list per depth.
+  if (_treeLists.size() <= _destroyDepth) _treeLists.push_back(std::make_unique<std::vector<GameObject*>>());
+  std::vector<GameObject*>& tree = *_treeLists[_destroyDepth];
+  tree.clear();
+  struct Depth {
+    size_t& depth;
+    explicit Depth(size_t& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } depth(_destroyDepth);
+  std::vector<Transform*>& stack = _walk;
+  stack.clear();
+  stack.push_back(root._transform);
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();

@@ -19,6 +19,8 @@
 
 namespace engine {
 
+class RefRemap;
+
 /// The steps of a frame that engine systems take part in, in frame order: input sampled, pointer
 /// events dispatched to the UI, physics, routines, animators, tweens, drawing, end of frame.
 enum class FrameStage { Input, PointerEvents, Physics, Routines, Animation, Tweens, Draw, EndOfFrame };
@@ -175,6 +177,15 @@ class Scene {
   std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> _systems;
   bool _needsCompaction = false;
   uint64_t _structureVersion = 1;
+  // Instantiate's buffers, kept from one call to the next (see Instantiate).
+  std::unique_ptr<RefRemap> _remap;
+  std::vector<std::pair<const GameObject*, GameObject*>> _copyStack;
+  std::vector<std::unique_ptr<std::vector<Component*>>> _createdLists;
+  size_t _instantiateDepth = 0;
+  // Destroy's and DestroyTree's buffers, the same way.
+  std::vector<Transform*> _walk;
+  std::vector<std::unique_ptr<std::vector<GameObject*>>> _treeLists;
+  size_t _destroyDepth = 0;
   Scene* _previousActive = nullptr;
 };
 

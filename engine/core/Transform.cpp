@@ -37,6 +37,29 @@ bool Same(const V& a, const V& b) {
 }
 }  // namespace
 
+namespace {
+// Memory of destroyed transforms' child lists, for the transforms made after them (capped).
+// Never destroyed: objects may still go after static destruction has begun.
+constexpr size_t kMostSpareLists = 1024;
+std::vector<std::vector<Transform*>>& SpareChildLists() {
+  static auto* lists = new std::vector<std::vector<Transform*>>();
+  return *lists;
+}
+}  // namespace
+
+Transform::Transform() {
+  if (!SpareChildLists().empty()) {
+    _children = std::move(SpareChildLists().back());
+    SpareChildLists().pop_back();
+  }
+}
+
+Transform::~Transform() {
+  _children.clear();
+  if (_children.capacity() > 0 && SpareChildLists().size() < kMostSpareLists)
+    SpareChildLists().push_back(std::move(_children));
+}
+
 // Setting the value already held leaves the cached matrices as they are: they were made from the
 // same values, and the subtree below need not be walked.
 void Transform::SetLocalPosition(const Vec3& p) {

@@ -71,6 +71,9 @@ class alignas(64) Transform final : public Component {
   /// The first direct child with this name, or nullptr.
   Transform* Find(std::string_view childName) const;
 
+  Transform();
+  ~Transform() override;
+
   template <class V>
   void Reflect(V& v) {
     v("localPosition", _localPosition);
