@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/Game/GameManager.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -53,11 +54,16 @@ int RunRenderBench(int level, const RunOptions& run) {
   auto saved = engine::KeyValueStore::SetDefault(engine::KeyValueStore::OpenInMemory());
   engine::NetworkReachability::SetOverride(engine::Config::NetworkMode::Reachable);
   engine::Random::InitState(run.loop.seed);
+  // Sound starts as in the game, so the first frame below pays what the game's pays.
+  engine::Audio::StartDefault();
   int status = 0;
   {
     engine::Scene scene;
     const auto loadStart = std::chrono::steady_clock::now();
-    if (!LoadGame(scene, std::cerr)) return 1;
+    if (!LoadGame(scene, std::cerr)) {
+      engine::Audio::Shutdown();
+      return 1;
+    }
     const double loadMs = Milliseconds(std::chrono::steady_clock::now() - loadStart);
     const double mainMs = Milliseconds(loadStart - g_processStart);
     // To the level in play: the real start button, then a car on its way.
@@ -125,6 +131,7 @@ int RunRenderBench(int level, const RunOptions& run) {
       std::printf("  peak resident memory: %.1f MiB\n", static_cast<double>(PeakResidentKiB()) / 1024.0);
     }
   }
+  engine::Audio::Shutdown();
   engine::NetworkReachability::SetOverride(engine::Config::NetworkMode::Auto);
   engine::KeyValueStore::SetDefault(std::move(saved));
   return status;

@@ -23,9 +23,10 @@ struct LogState {
   }
 };
 
+// Never destroyed, so that what closes during static destruction (the saved data) can still log.
 LogState& State() {
-  static LogState state;
-  return state;
+  static auto* state = new LogState();
+  return *state;
 }
 
 const char* LevelName(LogLevel level) {
@@ -38,13 +39,37 @@ const char* LevelName(LogLevel level) {
   return "info";
 }
 
+// One event is one console line: a line break inside the text (SQLite's integrity report has
+// them, a key or a file name may) becomes " | ", trailing breaks are dropped, and any other control
+// character becomes '?', so nothing in a message can start a line that looks like another event
+// or move the terminal's cursor.
+std::string OneLine(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
+  std::string out;
+  out.reserve(end);
+  for (size_t i = 0; i < end; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < end && text[i + 1] == '\n') ++i;
+      out += " | ";
+    } else if ((c < 0x20 && c != '\t') || c == 0x7f) {  // NUL included
+      out += '?';
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
-  for (Capture* c : s.captures) c->_entries.push_back({level, std::string(text)});
+  const std::string line = OneLine(text);
+  for (Capture* c : s.captures) c->_entries.push_back({level, line});
   if (level < s.minLevel || !s.echo) return;
-  std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+  std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(line.size()), line.data());
 }
 
 void Log::SetMinLevel(LogLevel level) { State().minLevel = level; }
@@ -97,8 +122,20 @@ std::string ToString(int value) { return std::to_string(value); }
 
 std::string ToString(float value) {
   char buf[32];
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+  // libc++ 13 (the browser build) has no floating-point to_chars. The shortest %g that reads
+  // back as the same float has the same digits; only values of 1e7 and more may come out in
+  // exponent form where to_chars writes them out.
+  if (value != value) return "nan";
+  for (int precision = 1; precision <= 9; ++precision) {
+    std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(value));
+    if (std::strtof(buf, nullptr) == value) break;
+  }
+  return buf;
+#else
   const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
   return ec == std::errc() ? std::string(buf, ptr) : std::string("nan");
+#endif
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 // The engine's log: levelled lines to standard error, and a capture that tests read.
+// One event is one line: line breaks inside a message are shown as " | " and other control
+// characters as '?', on the console and in captures alike.
 
 #include <functional>
 #include <string>

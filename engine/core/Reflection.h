@@ -28,6 +28,10 @@
 
 namespace engine {
 
+/// A field hint (v("outTangent", outTangent, InfinityAllowed{})): the data reader takes "Infinity"
+/// and "-Infinity" for this number, which it refuses everywhere else. "NaN" is refused always.
+struct InfinityAllowed {};
+
 template <class T>
 concept Reflectable = requires(T& t, int& visitor) { t.template Reflect<int>(visitor); };
 

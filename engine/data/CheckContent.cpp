@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/data/AudioJson.h"
 #include "engine/data/ComponentFormats.h"
 #include "engine/data/ContentRoot.h"
 #include "engine/data/SceneFile.h"
@@ -43,6 +44,8 @@ int CheckContent(const std::filesystem::path& contentRoot, std::ostream& out) {
     const LoadResult result = SceneFile::Check(scene, file, content);
     faults.insert(faults.end(), result.errors.begin(), result.errors.end());
   }
+  // A clip that cannot be read lets the game play on silently; here it is a fault to fix.
+  for (const std::string& fault : AudioClipFaults()) faults.push_back(fault);
   // A faulty template referenced from several files reports the same lines each time.
   std::set<std::string> seen;
   size_t count = 0;

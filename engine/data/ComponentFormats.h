@@ -20,6 +20,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/data/DataReader.h"
 #include "engine/data/DataWriter.h"
+#include "engine/data/AudioJson.h"     // audio clip fields of any component
 #include "engine/data/MaterialJson.h"  // material fields of any component
 
 namespace engine {

@@ -121,8 +121,16 @@ bool DataReader::ReadNumber(const Json& json, double limit, double& out) {
   if (json.is_string()) {
     // JSON has no number for these; the writer spells them out (a stepped curve key is infinite).
     const std::string& s = json.get_ref<const std::string&>();
-    if (s == "Infinity" || s == "-Infinity" || s == "NaN") {
-      out = s == "NaN" ? std::nan("") : (s[0] == '-' ? -HUGE_VAL : HUGE_VAL);
+    if (s == "NaN") {
+      Error("expected a number, got \"NaN\" (not a number is never allowed)");
+      return false;
+    }
+    if (s == "Infinity" || s == "-Infinity") {
+      if (!_infinityAllowed) {
+        Error("expected a finite number, got " + DescribeJson(json));
+        return false;
+      }
+      out = s[0] == '-' ? -HUGE_VAL : HUGE_VAL;
       return true;
     }
   }

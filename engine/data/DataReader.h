@@ -5,6 +5,10 @@
 // message names the file and the place: "levels/level-07.json: /objects/3/components/
 // CarStageController/targetVolts/2/volt: expected an integer, got \"6V\"". A fault never stops the
 // read: the field keeps its value and the reader goes on, so that one pass reports every fault.
+//
+// Every number read is finite: "NaN" is refused, and so are "Infinity" and "-Infinity" except in a
+// field marked InfinityAllowed (a curve key's slope, where infinity means a step). Numbers beyond
+// the field's type ("1e39" for a float) are refused as out of range.
 
 #include <cstdint>
 #include <initializer_list>
@@ -22,6 +26,10 @@
 #include "engine/data/MathJson.h"
 
 namespace engine {
+
+namespace detail {
+struct ReadVisitor;
+}
 
 class DataReader {
  public:
@@ -106,6 +114,9 @@ class DataReader {
   std::string _path;
   std::vector<std::string> _errors;
   bool _truncated = false;
+  // True while a field marked InfinityAllowed is read.
+  bool _infinityAllowed = false;
+  friend struct detail::ReadVisitor;
 };
 
 /// The name a data file uses for a component type ("Transform" for the transform).
@@ -120,7 +131,11 @@ struct ReadVisitor {
   template <class T, class... Extra>
   void operator()(const char* name, T& field, Extra&&...) {
     names.emplace_back(name);
+    constexpr bool infinite = (std::is_same_v<std::remove_cvref_t<Extra>, InfinityAllowed> || ...);
+    const bool saved = reader._infinityAllowed;
+    reader._infinityAllowed = infinite;
     reader.ReadField(object, name, field);
+    reader._infinityAllowed = saved;
   }
 };
 

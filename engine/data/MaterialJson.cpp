@@ -1,5 +1,7 @@
 #include "engine/data/MaterialJson.h"
 
+#include <cmath>
+#include <limits>
 #include <map>
 
 #include "engine/data/ContentRoot.h"
@@ -26,7 +28,9 @@ bool ReadVec(const Json& json, int size, Vec4& out) {
     return false;
   float v[4] = {0.0f, 0.0f, 0.0f, 1.0f};
   for (size_t i = 0; i < json.size(); ++i) {
-    if (!json[i].is_number()) return false;
+    // A number beyond a float ("1e39") would become infinite.
+    if (!json[i].is_number() || !(std::fabs(json[i].get<double>()) <= std::numeric_limits<float>::max()))
+      return false;
     v[i] = json[i].get<float>();
   }
   out = Vec4(v[0], v[1], v[2], v[3]);
@@ -71,13 +75,19 @@ bool ReadMaterialObject(const Json& json, Material& m, DataReader& reader) {
     }
   };
   each("floats", [&](const std::string& name, const Json& v) {
-    if (!v.is_number()) return reader.Error("expected a number"), false;
-    m.SetFloat(name, v.get<float>());
+    const size_t faults = reader.errors().size();
+    float value = 0.0f;
+    reader.Read(v, value);
+    if (reader.errors().size() != faults) return false;
+    m.SetFloat(name, value);
     return true;
   });
   each("ints", [&](const std::string& name, const Json& v) {
-    if (!v.is_number_integer()) return reader.Error("expected an integer"), false;
-    m.SetInt(name, v.get<int>());
+    const size_t faults = reader.errors().size();
+    int value = 0;
+    reader.Read(v, value);
+    if (reader.errors().size() != faults) return false;
+    m.SetInt(name, value);
     return true;
   });
   each("colors", [&](const std::string& name, const Json& v) {

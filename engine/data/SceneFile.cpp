@@ -15,7 +15,8 @@ namespace {
 
 // [SECTION] loading
 
-enum class Mode { Live, Template, Check };
+// TemplateText: a template read from text, never cached (its owner destroys it).
+enum class Mode { Live, Template, Check, TemplateText };
 
 // Deeper nesting than any level needs; the limit keeps a malicious file from exhausting the stack.
 constexpr int kMaxDepth = 64;
@@ -88,7 +89,7 @@ class FileLoad final : public DataReader::References {
       _reader.Error("expected a list of objects [...], got " + DescribeJson(*objects));
       return;
     }
-    if (_mode == Mode::Template && objects->size() != 1)
+    if ((_mode == Mode::Template || _mode == Mode::TemplateText) && objects->size() != 1)
       _reader.Error("a template file holds exactly one root object, got " + std::to_string(objects->size()));
     for (size_t i = 0; i < objects->size(); ++i) {
       DataReader::Scope at = _reader.At(i);
@@ -471,6 +472,11 @@ LoadResult SceneFile::Load(Scene& scene, std::string_view path, const ContentRoo
 LoadResult SceneFile::LoadText(Scene& scene, std::string_view fileName, std::string_view text,
                                const ContentRoot& content) {
   return LoadDocument(scene, content, Mode::Live, std::string(fileName), std::string(), text);
+}
+
+LoadResult SceneFile::LoadTemplateText(Scene& scene, std::string_view fileName, std::string_view text,
+                                       const ContentRoot& content) {
+  return LoadDocument(scene, content, Mode::TemplateText, std::string(fileName), std::string(), text);
 }
 
 LoadResult SceneFile::LoadTemplate(Scene& scene, std::string_view path, const ContentRoot& content) {

@@ -48,6 +48,11 @@ class SceneFile {
   /// and cached by path; its components never run. roots[0] is the template root.
   static LoadResult LoadTemplate(Scene& scene, std::string_view path,
                                  const ContentRoot& content = ContentRoot::Default());
+  /// A template (exactly one root object, its components never run) read from `text`, which
+  /// `fileName` names in messages; not cached: the caller owns it and destroys it when done.
+  /// Template references inside are resolved (and cached) in `content` as for a file.
+  static LoadResult LoadTemplateText(Scene& scene, std::string_view fileName, std::string_view text,
+                                     const ContentRoot& content = ContentRoot::Default());
   /// Loads every root of the file as a never-running template, without caching the file itself:
   /// the content checker's way to look at a file without knowing how the game will use it.
   static LoadResult Check(Scene& scene, std::string_view path, const ContentRoot& content);

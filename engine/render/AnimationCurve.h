@@ -1,8 +1,13 @@
 #pragma once
 // Keyframed curves: keys with in and out tangents, cubic Hermite between them, clamped to the
 // first and last key outside their range. Authored in data files.
+//
+// Evaluate is safe for any keys and any time: a time that is not a number reads as the first key,
+// keys whose time is not a number are kept but ignored, and finite key values give a finite result.
 
 #include <vector>
+
+#include "engine/core/Reflection.h"
 
 namespace engine {
 
@@ -16,8 +21,9 @@ struct Keyframe {
   void Reflect(V& v) {
     v("time", time);
     v("value", value);
-    v("inTangent", inTangent);
-    v("outTangent", outTangent);
+    // An infinite slope is how a stepped key is written.
+    v("inTangent", inTangent, InfinityAllowed{});
+    v("outTangent", outTangent, InfinityAllowed{});
   }
 };
 
@@ -26,7 +32,8 @@ class AnimationCurve {
   AnimationCurve() = default;
   explicit AnimationCurve(std::vector<Keyframe> keys);
 
-  /// The curve's value at `time`; 0 with no keys, the key's value with one.
+  /// The curve's value at `time`; 0 with no keys, the key's value with one. NaN reads as the
+  /// start, +-infinity as the ends.
   float Evaluate(float time) const;
 
   const std::vector<Keyframe>& keys() const { return _keys; }
@@ -34,7 +41,7 @@ class AnimationCurve {
   void SetKeys(std::vector<Keyframe> keys);
   void AddKey(const Keyframe& key);
   int length() const { return static_cast<int>(_keys.size()); }
-  /// Time of the first and last key (0 when empty).
+  /// Time of the first and last key that has a time (0 when none has).
   float StartTime() const;
   float EndTime() const;
 
@@ -54,6 +61,8 @@ class AnimationCurve {
   friend bool operator==(const AnimationCurve& a, const AnimationCurve& b);
 
  private:
+  // The end of the keys that have a time (those whose time is not a number sort last).
+  std::vector<Keyframe>::const_iterator TimedEnd() const;
   std::vector<Keyframe> _keys;
 };
 

@@ -23,22 +23,24 @@ void Routine::promise_type::WaitAwaiter::await_suspend(coro::coroutine_handle<> 
   RoutineScheduler::Suspend(slot, routine, wait);
 }
 
-coro::coroutine_handle<> Routine::promise_type::NestedAwaiter::await_suspend(
-    coro::coroutine_handle<> outer) noexcept {
+// Neither awaiter hands control straight to the next frame (symmetric transfer): that needs
+// tail calls, which WebAssembly in older phone browsers lacks. Each names the frame to run next
+// and suspends; RoutineScheduler::Resume runs it from its loop, so the stack never grows with
+// the depth of nesting either.
+void Routine::promise_type::NestedAwaiter::await_suspend(coro::coroutine_handle<> outer) noexcept {
   // A routine that was stopped during this step must not start anything more: it stays
   // suspended here and the scheduler destroys it as soon as control comes back.
-  if (RoutineScheduler::IsStopRequested(slot)) return coro::noop_coroutine();
+  if (RoutineScheduler::IsStopRequested(slot)) return;
   promise_type& p = inner._handle.promise();
   p.slot = slot;
   p.continuation = outer;
-  return inner._handle;
+  RoutineScheduler::ContinueWith(slot, inner._handle);
 }
 
-coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle self) const noexcept {
-  // Symmetric transfer: the awaiting routine continues without growing the stack. A started
-  // routine has no continuation and hands control back to the scheduler, which sees done().
+void Routine::promise_type::FinalAwaiter::await_suspend(Handle self) const noexcept {
+  // A started routine has no continuation: control goes back to the scheduler, which sees done().
   const coro::coroutine_handle<> next = self.promise().continuation;
-  return next ? next : coro::noop_coroutine();
+  if (next) RoutineScheduler::ContinueWith(self.promise().slot, next);
 }
 
 void Routine::promise_type::unhandled_exception() const noexcept {

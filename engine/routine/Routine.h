@@ -94,17 +94,19 @@ class Routine::promise_type {
     void await_resume() const noexcept {}
   };
   /// Runs an inner routine as a step of this one; owns the inner frame until the await ends.
+  /// The outer routine suspends and the scheduler resumes the inner one next, in the same step.
   struct NestedAwaiter {
     Routine inner;
     uint32_t slot = 0;
     bool await_ready() const noexcept { return !inner.IsValid(); }
-    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> outer) noexcept;
+    void await_suspend(coro::coroutine_handle<> outer) noexcept;
     void await_resume() const noexcept {}
   };
-  /// At the end of the body: continues the awaiting routine, if any, in the same step.
+  /// At the end of the body: the scheduler continues the awaiting routine, if any, in the same
+  /// step.
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
-    coro::coroutine_handle<> await_suspend(Handle self) const noexcept;
+    void await_suspend(Handle self) const noexcept;
     void await_resume() const noexcept {}
   };
 

@@ -17,6 +17,7 @@ struct Slot {
   ObjectHandle owner;
   coro::coroutine_handle<> root = nullptr;         // the started routine's frame, owned here
   coro::coroutine_handle<> resumePoint = nullptr;  // innermost frame, suspended on `wait`
+  coro::coroutine_handle<> next = nullptr;         // frame to run next in this step (ContinueWith)
   RoutineWait wait;
   double waitOrigin = 0.0;  // the clock of the wait's kind when it began, seconds
   uint64_t waitFrame = 0;   // the scheduler's frame in which it began
@@ -151,12 +152,21 @@ void RoutineScheduler::Resume(uint32_t index) {
   Slot& before = Table().slots[index];
   before.executing = true;
   before.waiting = false;
-  coro::coroutine_handle<> point = before.resumePoint;
-  point.resume();
-  // The routine may have started others: the table can have moved.
+  before.next = before.resumePoint;
+  // One frame after the other until the routine waits or ends: an inner routine that starts or
+  // ends names the next frame (ContinueWith) and suspends back to here. Fresh lookups each time:
+  // the routine may have started others, and the table can have moved.
+  for (coro::coroutine_handle<> frame = before.next; frame; frame = Table().slots[index].next) {
+    Table().slots[index].next = nullptr;
+    frame.resume();
+  }
   Slot& after = Table().slots[index];
   after.executing = false;
   if (after.stopRequested || after.root.done()) Release(index);
+}
+
+void RoutineScheduler::ContinueWith(uint32_t slot, coro::coroutine_handle<> frame) {
+  Table().slots[slot].next = frame;
 }
 
 void RoutineScheduler::Suspend(uint32_t slot, coro::coroutine_handle<> resumePoint, const RoutineWait& wait) {

@@ -37,6 +37,9 @@ class RoutineScheduler final : public SceneSystem {
 
   /// Called by a routine's awaiter as the routine suspends in `slot` at `resumePoint`.
   static void Suspend(uint32_t slot, coro::coroutine_handle<> resumePoint, const RoutineWait& wait);
+  /// Called by a routine's awaiter as it suspends: `frame` (an inner routine starting, or the
+  /// outer one after an inner one ended) runs next, in the same step.
+  static void ContinueWith(uint32_t slot, coro::coroutine_handle<> frame);
   /// True when the routine in `slot` must end at its next suspension.
   static bool IsStopRequested(uint32_t slot);
   static bool IsRunning(const RoutineHandle& handle);

@@ -50,7 +50,10 @@ bool Config::Set(std::string_view option, std::string_view value, std::string_vi
   if (option == "probe-url" || option == "privacy-url") {
     std::string& target = option == "probe-url" ? probeUrl : privacyPolicyUrl;
     if (!WebAddress::IsValid(value)) {
-      Log::Warning(Format("{0}: not an http or https address; keeping {1}", {origin, target}));
+      const std::string kept = !target.empty()                ? target
+                               : option == "privacy-url"     ? std::string("the built-in privacy policy")
+                                                              : std::string("none");
+      Log::Warning(Format("{0}: \"{1}\" is not an http or https address; keeping {2}", {origin, value, kept}));
       return false;
     }
     target = std::string(value);

@@ -28,9 +28,13 @@ class Config {
   /// applies its command line to it at start-up; tests change it and put it back. Main thread only.
   static Config& Current();
 
-  /// The page of the game's privacy policy, opened from the settings screen.
-  std::string privacyPolicyUrl = "https://chargelot.example.com/privacy";
-  /// Connectivity probe: the root page of a large, always-reachable public site over HTTPS.
+  /// A web page with the game's privacy policy, opened in the browser from the settings screen.
+  /// Empty (the default): the settings screen shows the policy the game ships with
+  /// (content/privacy/privacy-policy.txt).
+  std::string privacyPolicyUrl;
+  /// Connectivity probe: the root page of a large, always-reachable public site over HTTPS. The
+  /// probe routine (GameManager::CheckInternetConnection) GETs it; the game's start gate asks
+  /// NetworkReachability instead, so nothing in play sends this request.
   std::string probeUrl = "https://www.google.com/";
   /// Folder of the saved progress; empty means the user's data folder (see DataDirectory()).
   std::string dataDirectory;

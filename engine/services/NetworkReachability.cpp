@@ -1,5 +1,8 @@
 #include "engine/services/NetworkReachability.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -53,6 +56,19 @@ bool NetworkReachability::IsUsableInterface(unsigned int flags, const sockaddr* 
   return false;
 }
 
+#if defined(__EMSCRIPTEN__)
+// A page sees no network interfaces: the browser's navigator.onLine stands in for them (kept
+// current by the browser, as its online and offline events report). Node has no navigator and
+// counts as reachable.
+EM_JS(int, chargelot_navigator_online, (), {
+  if (typeof navigator === 'undefined' || typeof navigator.onLine !== 'boolean') return 1;
+  return navigator.onLine ? 1 : 0;
+});
+
+bool NetworkReachability::HasUsableInterface() {
+  return chargelot_navigator_online() != 0;
+}
+#else
 bool NetworkReachability::HasUsableInterface() {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
@@ -62,5 +78,7 @@ bool NetworkReachability::HasUsableInterface() {
   freeifaddrs(list);
   return usable;
 }
+
+#endif
 
 }  // namespace engine

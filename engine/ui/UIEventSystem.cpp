@@ -15,10 +15,17 @@ const bool kDefaultSystem = Scene::AddDefaultSystem<UIEventSystem>();
 }  // namespace
 namespace {
 
+// Drawn on the screen itself: an overlay canvas, or a camera canvas that has no camera. A world
+// canvas stays in the world even without a camera of its own (it is drawn through the main one).
+bool OnScreen(const Canvas& c) {
+  return c.renderMode == Canvas::RenderMode::ScreenSpaceOverlay ||
+         (c.renderMode == Canvas::RenderMode::ScreenSpaceCamera && !c.eventCamera());
+}
+
 // Overlay canvases lie above every camera and world canvas, whatever their sorting orders.
 bool DrawsBelow(const Canvas& a, uint64_t serialA, const Canvas& b, uint64_t serialB) {
-  const bool overlayA = a.renderMode == Canvas::RenderMode::ScreenSpaceOverlay || !a.eventCamera();
-  const bool overlayB = b.renderMode == Canvas::RenderMode::ScreenSpaceOverlay || !b.eventCamera();
+  const bool overlayA = OnScreen(a);
+  const bool overlayB = OnScreen(b);
   if (overlayA != overlayB) return !overlayA;
   if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
   return serialA < serialB;
@@ -208,7 +215,10 @@ void UIEventSystem::ProcessPointer(int pointerId, const Vec2& screenPixels, Poin
       if (!pressed) break;
       pressed->SetPressed(false);
       Graphic* hit = Raycast(screenPixels);
-      if (hit && ButtonOf(*hit) == pressed && pressed->IsInteractable()) pressed->onClick.Invoke();
+      if (hit && ButtonOf(*hit) == pressed && pressed->IsInteractable()) {
+        if (!onAnyClick.IsEmpty()) onAnyClick.Invoke();
+        pressed->onClick.Invoke();
+      }
       break;
     }
     case PointerPhase::Cancel: {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/EnumNames.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -57,6 +58,9 @@ class UIEventSystem final : public SceneSystem {
   /// When true (the default), the touches of engine::Input are fed to ProcessPointer at the
   /// PointerEvents stage of every frame, so the UI sees exactly what the game's hooks see.
   bool feedFromInput = true;
+  /// Invoked for every click of every button, just before that button's own onClick (the
+  /// game's click sound).
+  Event<> onAnyClick;
   /// True when some raycast target of the UI lies under the point (the game does not start a
   /// drag in the world then).
   bool IsPointerOverUI(const Vec2& screenPixels);

@@ -1,6 +1,7 @@
 #include "game/Cables/AttachPoint.h"
 
 #include "game/Cables/CableEndPoint.h"
+#include "game/Game/GameSounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -33,6 +34,8 @@ engine::Transform& AttachPoint::SeatTransform() {
 void AttachPoint::AttachToPoint(CableEndPoint& plug) {
   const engine::Ref<CableEndPoint> plugRef(plug);
   cableEndPoint = plugRef;
+  // The click comes with the claim: the plug snaps in from here, and a car starts charging now.
+  GameSounds::Play(GameSounds::Cue::PlugSeat);
   if (!onAttached.IsEmpty()) onAttached.Invoke();  // the plug's isAttached is still false here
   CableEndPoint* p = plugRef.Get();
   if (!p || cableEndPoint != p) return;  // a listener took it out again or destroyed it

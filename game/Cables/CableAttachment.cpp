@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/Game/GameManager.h"
+#include "game/Game/GameSounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -63,6 +64,7 @@ void CableAttachment::Complete() {
   // socket still claiming it has not, so look again rather than compute from a missing plug.
   if (!AllInputsFilled()) return;
   if (engine::Renderer* body = renderer.Get()) body->SetSharedMaterial(onMaterial);
+  GameSounds::Play(GameSounds::Cue::BoxOn);
   SetOperation(operationType);
   if (CableEndPoint* output = cableEndPoint.Get()) output->UpdateVolt(outVolt);
   if (!onVoltChanged.IsEmpty()) onVoltChanged.Invoke(outVolt);

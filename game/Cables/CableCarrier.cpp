@@ -9,11 +9,8 @@
 CHARGELOT_COMPONENT(CableCarrier, "CableCarrier");
 
 namespace {
-
 // The rope is asked for a new length only after the end moved more than this, world units.
 constexpr float kLengthStep = 0.1f;
-// Float rounding of positions must not turn a step of exactly 0.1 into a change.
-constexpr float kStepTolerance = 1e-4f;
 }  // namespace
 
 float CableCarrier::CurrentDistance() const {
@@ -24,8 +21,11 @@ float CableCarrier::CurrentDistance() const {
 void CableCarrier::TakeRatio(float distance) {
   const engine::Rope* r = rope.Get();
   if (!r) return;
+  const float multiplier = r->restLength() / distance;
+  // Ends at the same point (or so close that the ratio overflows) have no proportion to keep.
+  if (!std::isfinite(multiplier)) return;
   _startDistance = distance;
-  _lengthMultiplier = r->restLength() / distance;
+  _lengthMultiplier = multiplier;
   _hasRatio = true;
 }
 
@@ -33,19 +33,18 @@ void CableCarrier::Start() {
   if (!startPoint) engine::Log::Error(name() + ": CableCarrier.startPoint is not set");
   if (!ropeCursor) engine::Log::Error(name() + ": CableCarrier.ropeCursor is not set");
   if (!rope) engine::Log::Error(name() + ": CableCarrier.rope is not set");
-  const float d = CurrentDistance();
-  // Ends that start at the same point have no proportion yet (it would be infinite).
-  if (d > kLengthStep + kStepTolerance) TakeRatio(d);
+  TakeRatio(CurrentDistance());
 }
 
 void CableCarrier::Update() {
   const float d = CurrentDistance();
   if (!_hasRatio) {
-    // The first distance past one step becomes the reference; the rope keeps its length there.
-    if (d > kLengthStep + kStepTolerance) TakeRatio(d);
+    // Ends that started together: the first step away from 0 becomes the reference, and the
+    // rope keeps its authored length there.
+    if (d > kLengthStep) TakeRatio(d);
     return;
   }
-  if (std::fabs(d - _startDistance) <= kLengthStep + kStepTolerance) return;
+  if (!(std::fabs(d - _startDistance) > kLengthStep)) return;
   _startDistance = d;
   if (engine::RopeCursor* cursor = ropeCursor.Get()) cursor->ChangeLength(d * _lengthMultiplier);
 }

@@ -31,13 +31,13 @@ class CableCarrier : public engine::Component {
 
  private:
   float CurrentDistance() const;
-  /// Takes the proportion once the ends are apart; until then the authored length stays.
+  /// Takes the proportion rest length / distance, unless the ends are at the same point.
   void TakeRatio(float distance);
 
   /// Rest length per world unit of distance between the ends.
   float _lengthMultiplier = 0.0f;
   /// Distance between the ends at the last length change, world units.
   float _startDistance = 0.0f;
-  /// False while the ends have not yet been apart, so there is no proportion to keep.
+  /// False while ends that started at the same point have not yet been apart.
   bool _hasRatio = false;
 };

@@ -1,6 +1,7 @@
 #include "game/Cables/CableEndPoint.h"
 
 #include "game/Cables/AttachPoint.h"
+#include "game/Game/GameSounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -76,5 +77,7 @@ void CableEndPoint::SetColor(const engine::Rgba& glowColor) {
 
 void CableEndPoint::ReleaseCable() {
   if (isAttached) return;
+  // A plug let go where it lies at home makes no sound of going home.
+  if (glm::distance(transform().position(), startPos) > 0.05f) GameSounds::Play(GameSounds::Cue::PlugRelease);
   engine::Tween::Move(transform(), startPos, 0.5f).SetLink(*this);
 }

@@ -68,6 +68,12 @@ class CableEndPoint : public engine::Component {
     v("collider", collider);
     v("_renderer", _renderer);
   }
+  /// Run-time state for tools that watch a game (scenario field steps); never loaded or saved.
+  template <class V>
+  void ReflectState(V& v) {
+    v("isAttached", isAttached);
+    v("canMove", canMove);
+  }
 
  protected:
   void Awake() override;

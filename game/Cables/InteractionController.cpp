@@ -1,9 +1,14 @@
 #include "game/Cables/InteractionController.h"
 
+#include <algorithm>
+
 #include "game/Cables/InputHandler.h"
+#include "game/Game/GameManager.h"
+#include "game/Game/GameSounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -16,6 +21,8 @@ namespace {
 
 constexpr float kPickDistance = 100.0f;     // world units
 constexpr float kGroundDistance = 1000.0f;  // world units
+constexpr float kDragFullSpeed = 8.0f;      // world units per second at which the rustle is loudest
+constexpr float kDragFollow = 12.0f;        // per second: how fast its volume follows the speed
 }  // namespace
 
 void InteractionController::Start() {
@@ -24,6 +31,16 @@ void InteractionController::Start() {
 }
 
 void InteractionController::Update() {
+  // While gameplay is paused the board takes no touch; a plug held when the pause came is let go
+  // (it settles or flies home once game time runs again).
+  if (const GameManager* manager = GameManager::Instance(); manager && manager->IsPaused()) {
+    if (_hasObject) {
+      if (CableEndPoint* plug = cableEndPoint.Get()) plug->ReleaseCable();
+      _hasObject = false;
+    }
+    _dragSound.Stop();
+    return;
+  }
   if (InputHandler::GetMouseButtonDown()) {
     CheckHit();
     _lastPosition = GetGroundPoint();
@@ -35,6 +52,11 @@ void InteractionController::Update() {
     }
     _hasObject = false;
   }
+  if (!_hasObject) _dragSound.Stop();
+}
+
+void InteractionController::OnDestroy() {
+  _dragSound.Stop();
 }
 
 void InteractionController::CheckHit() {
@@ -63,6 +85,10 @@ void InteractionController::CheckHit() {
   plug->onMoveStateChanged.Subscribe(this, &InteractionController::CheckState);
   plug->HoldCable();
   _hasObject = true;
+  GameSounds::Play(GameSounds::Cue::PlugPickUp);
+  _dragSound.Stop();
+  _dragVolume = 0.0f;
+  _dragSound = GameSounds::PlayLoop(GameSounds::Cue::PlugDrag, 1.0f, 0.0f);  // silent until it moves
 }
 
 engine::Vec3 InteractionController::GetGroundPoint() const {
@@ -79,6 +105,12 @@ void InteractionController::MoveObject() {
   const engine::Vec3 g = GetGroundPoint();
   if (engine::Transform* moved = _hitObject.Get())
     moved->SetPosition(moved->position() + (g - _lastPosition));
+  const float dt = engine::Time::UnscaledDeltaTime();
+  if (dt > 0.0f) {
+    const float target = std::min(glm::length(g - _lastPosition) / dt / kDragFullSpeed, 1.0f);
+    _dragVolume += (target - _dragVolume) * std::min(dt * kDragFollow, 1.0f);
+    _dragSound.SetVolume(_dragVolume);
+  }
   _lastPosition = g;
 }
 

@@ -4,6 +4,7 @@
 // ends the hold when the plug settles.
 
 #include "game/Cables/CableEndPoint.h"
+#include "engine/audio/VoiceHandle.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -43,6 +44,7 @@ class InteractionController : public engine::Component {
  protected:
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   engine::Ref<engine::Camera> _camera;
@@ -51,4 +53,7 @@ class InteractionController : public engine::Component {
   /// Ground point under the finger in the previous frame, world units.
   engine::Vec3 _lastPosition{0.0f};
   bool _hasObject = false;
+  /// The cable's rustle while a plug is held, and its volume (0..1, following the drag's speed).
+  engine::VoiceHandle _dragSound;
+  float _dragVolume = 0.0f;
 };

@@ -1,11 +1,13 @@
 #include "game/Cars/CarController.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/Cables/AttachPoint.h"
 #include "game/Cables/CableEndPoint.h"
 #include "game/Game/GameManager.h"
+#include "game/Game/GameSounds.h"
 #include "game/Game/GameplayController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -26,6 +28,8 @@ constexpr float kTurnSeconds = 0.25f;   // the turn before backing in or driving
 constexpr float kFinalSeconds = 1.5f;   // backing into the lot, or the last stretch to the finish
 constexpr float kChargeSeconds = 4.0f;  // accumulated charging time
 constexpr float kFailCheckSeconds = 2.0f;
+constexpr int kTickSeconds = 5;          // the countdown ticks through its last seconds
+constexpr float kChargePitchRise = 0.5f;  // the charging hum ends this much higher than it starts
 
 // The rotation that looks along `direction`, or `current` when there is no direction to look along.
 engine::Quat LookAlong(const engine::Vec3& direction, const engine::Quat& current) {
@@ -39,6 +43,7 @@ void CarController::Awake() {
     socket->onVoltChanged.Subscribe(this,
                                     static_cast<void (CarController::*)(int)>(&CarController::CheckVolt));
     socket->onAttached.Subscribe(this, static_cast<void (CarController::*)()>(&CarController::CheckVolt));
+    socket->onRemoved.Subscribe(this, &CarController::OnPlugRemoved);
   } else {
     engine::Log::Error(name() + ": CarController.attachPoint is not set; the car cannot be charged");
   }
@@ -87,12 +92,23 @@ void CarController::Start() {
 }
 
 void CarController::OnDestroy() {
+  StopSounds();
   engine::Tween::KillTweensOf(transform());
   if (AttachPoint* socket = attachPoint.Get()) {
     socket->onVoltChanged.Unsubscribe(this,
                                       static_cast<void (CarController::*)(int)>(&CarController::CheckVolt));
     socket->onAttached.Unsubscribe(this, static_cast<void (CarController::*)()>(&CarController::CheckVolt));
+    socket->onRemoved.Unsubscribe(this, &CarController::OnPlugRemoved);
   }
+}
+
+void CarController::StopSounds() {
+  _chargeHum.Stop();
+  _warning.Stop();
+}
+
+void CarController::OnPlugRemoved() {
+  _warning.Stop();
 }
 
 // [drive in]
@@ -128,6 +144,7 @@ void CarController::DriveIn() {
     engine::Log::Error(name() + ": the claimed lot has no position transform; the car stays where it is");
     return;
   }
+  GameSounds::Play(GameSounds::Cue::CarArrive);
   DriveFirstLeg(*parking, [this] {
     const CarStageController::CarLot* claimed = _carLot.Get();
     const engine::Transform* spot = claimed ? claimed->position.Get() : nullptr;
@@ -138,6 +155,7 @@ void CarController::DriveIn() {
     engine::Tween::Rotate(transform(), LookAlong(p - l, transform().rotation()), kTurnSeconds)
         .SetLink(*this)
         .OnComplete([this, l] {
+          GameSounds::Play(GameSounds::Cue::CarBackIn);
           engine::Tween::Move(transform(), l, kFinalSeconds).SetLink(*this).OnComplete([this] {
             StartTimer();
           });
@@ -165,11 +183,18 @@ void CarController::StartTimer() {
   if (engine::GameObject* ui = canvas.Get()) ui->SetActive(true);
   SetSocketOpen(true);
   const float duration = engine::Random::Range(20.0f, 25.0f);
+  _nextTick = kTickSeconds;
   _timer = engine::Tween::Value(1.0f, 0.0f, duration,
-                                [this](float e) {
+                                [this, duration](float e) {
                                   if (engine::Image* image = timer.Get()) {
                                     image->color = gradient.Evaluate(e);
                                     image->fillAmount = e;
+                                  }
+                                  // The indicator is eased; the ticks follow the seconds left.
+                                  const float left = duration - _timer.Elapsed();
+                                  if (_nextTick > 0 && left <= static_cast<float>(_nextTick)) {
+                                    --_nextTick;
+                                    GameSounds::Play(GameSounds::Cue::CountdownTick);
                                   }
                                 })
                .SetLink(*this)
@@ -178,6 +203,7 @@ void CarController::StartTimer() {
 
 void CarController::CountdownRanOut() {
   if (_hasLeft || _isBurned) return;
+  GameSounds::Play(GameSounds::Cue::CarUncharged);
   LeaveLot(false);
   MoveToEnd();  // the canvas stays shown
 }
@@ -213,12 +239,18 @@ void CarController::StartCharge() {
 
 void CarController::CheckFail() {
   if (!isDestroyed || _hasLeft || _isBurned) return;
+  // The warning lasts the 2 s of the check, so the player can still pull the plug.
+  if (!_warning.IsPlaying()) _warning = GameSounds::Play(GameSounds::Cue::OverVoltWarning);
   // Linked to the car: a check pending when the level is destroyed never runs.
   engine::Tween::DelayedCall(kFailCheckSeconds, [this] {
     if (_hasLeft || _isBurned) return;
     const AttachPoint* socket = attachPoint.Get();
     const CableEndPoint* plug = socket ? socket->cableEndPoint.Get() : nullptr;
-    if (plug && plug->volt != requiredVolt) Explode();
+    if (plug && plug->volt != requiredVolt) {
+      Explode();
+    } else {
+      _warning.Stop();
+    }
   }).SetLink(*this);
 }
 
@@ -228,6 +260,8 @@ void CarController::Explode() {
   // the lots can never count a lost level as won.
   _timer.Kill();
   if (_chargeRoutine.IsRunning()) StopCoroutine(_chargeRoutine);
+  StopSounds();
+  GameSounds::Play(GameSounds::Cue::Explosion);
   if (engine::ParticleSystem* effect = explode.Get()) effect->Play();
   if (engine::Renderer* body = renderer.Get()) body->SetSharedMaterial(burnMat);
   GameManager* manager = GameManager::Instance();
@@ -255,27 +289,35 @@ engine::Routine CarController::Charge() {
                      .SetLink(*this);
   }
   _timer.Kill();  // the countdown stops for good; its expiry never runs
+  // The hum picks up where an interrupted charge left off.
+  _chargeHum.Stop();
+  _chargeHum = GameSounds::PlayLoop(GameSounds::Cue::Charging,
+                                    1.0f + kChargePitchRise * std::min(timeElapsed / kChargeSeconds, 1.0f));
 
   while (true) {
     // Elapsed time first: a charge that reached its time finishes even if the plug was just pulled.
     if (timeElapsed >= kChargeSeconds) {
+      _chargeHum.Stop();
       FinishCharge();
       co_return;
     }
     const AttachPoint* socket = attachPoint.Get();
     if (!socket || socket->isEmpty) {
+      _chargeHum.Stop();
       if (engine::Transform* display = chargeDisplay.Get()) engine::Tween::Scale(*display, 1.0f, 0.5f);
       co_return;
     }
     const float t = timeElapsed;
     timeElapsed = t + engine::Time::DeltaTime();
     if (indicator) indicator->SetFloat("_VClip", 1.0f - t / kChargeSeconds);
+    _chargeHum.SetPitch(1.0f + kChargePitchRise * std::min(timeElapsed / kChargeSeconds, 1.0f));
     co_await engine::WaitForEndOfFrame{};
   }
 }
 
 void CarController::FinishCharge() {
   if (_hasLeft || _isBurned) return;
+  GameSounds::Play(GameSounds::Cue::CarCharged);
   if (engine::Transform* display = chargeDisplay.Get()) engine::Tween::Scale(*display, 1.0f, 0.5f);
   if (engine::GameObject* ui = canvas.Get()) ui->SetActive(false);
   LeaveLot(true);
@@ -286,6 +328,10 @@ void CarController::LeaveLot(bool charged) {
   _hasLeft = true;
   if (charged) {
     if (CarStageController::CarLot* lot = _carLot.Get()) lot->isFull = false;
+    // Scored before the report, which may be the one that wins the level.
+    const GameManager* manager = GameManager::Instance();
+    if (GameplayController* gameplay = manager ? manager->gameplayController.Get() : nullptr)
+      gameplay->CarCharged(transform().position());
     OnChargeFinished.Invoke(true);
   } else {
     OnChargeFinished.Invoke(false);

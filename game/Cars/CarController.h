@@ -9,6 +9,7 @@
 
 #include "game/Cars/CarStageController.h"
 #include "game/Levels/LevelManager.h"
+#include "engine/audio/VoiceHandle.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
@@ -114,6 +115,15 @@ class CarController : public engine::Component {
     v("cutOffStart", cutOffStart);
     v("chargeDisplay", chargeDisplay);
   }
+  /// Run-time state for tools that watch a game (scenario field steps); never loaded or saved.
+  template <class V>
+  void ReflectState(V& v) {
+    v("timeElapsed", timeElapsed);
+    bool charging = _chargeRoutine.IsRunning();
+    v("charging", charging);
+    v("hasLeft", _hasLeft);
+    v("isBurned", _isBurned);
+  }
 
  protected:
   void Awake() override;
@@ -132,6 +142,10 @@ class CarController : public engine::Component {
   void LeaveLot(bool charged);
   /// Opens or closes the socket's trigger volume.
   void SetSocketOpen(bool open);
+  /// The socket was emptied: an over-volt warning has nothing left to warn of.
+  void OnPlugRemoved();
+  /// Stops the charging hum and the over-volt warning.
+  void StopSounds();
 
   CarStageController::CarLotHandle _carLot;
   engine::TweenHandle _timer;
@@ -141,4 +155,8 @@ class CarController : public engine::Component {
   engine::TweenHandle _fillTween;
   bool _hasLeft = false;
   bool _isBurned = false;
+  engine::VoiceHandle _chargeHum;
+  engine::VoiceHandle _warning;
+  /// Seconds left at which the countdown ticks next (5 down to 1).
+  int _nextTick = 5;
 };

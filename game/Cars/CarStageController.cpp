@@ -103,8 +103,9 @@ CarStageController::CarLotHandle CarStageController::GetEmptySit() {
 }
 
 void CarStageController::UpdateCarCount(bool isSuccessfull) {
-  (void)isSuccessfull;  // a charged car and a timed-out one count alike
+  // A charged car and a timed-out one count alike towards the end of the level.
   finishedCarCount += 1;
+  if (isSuccessfull) chargedCarCount += 1;
   if (finishedCarCount != totalCar) return;
   if (GameplayController* gameplay = _gameplayController.Get()) {
     gameplay->FinishGameplay(true, 2.0f);

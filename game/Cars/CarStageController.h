@@ -79,6 +79,8 @@ class CarStageController : public engine::Component {
   int currentCarCount = 0;
   /// Cars that have left their lot, charged or not.
   int finishedCarCount = 0;
+  /// Of the finished cars, those that left charged (the daily puzzle keeps its best).
+  int chargedCarCount = 0;
 
   /// The start of gameplay: starts CarCreateRoutine.
   void CreateCars();

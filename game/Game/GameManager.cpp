@@ -4,7 +4,10 @@
 #include <string>
 
 #include "game/Game/GameplayController.h"
+#include "game/Game/LevelControllerSimple.h"
+#include "game/Game/LevelSaveData.h"
 #include "game/Game/PlayerPrefKeys.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -32,6 +35,7 @@ void GameManager::Awake() {
   g_instance = this;
   engine::Time::SetTargetFrameRate(60);
   _currentGameState = GameState::None;
+  engine::Application::OnApplicationPause().Subscribe(this, &GameManager::OnApplicationPause);
 }
 
 void GameManager::Start() {
@@ -46,6 +50,9 @@ void GameManager::Start() {
 
 void GameManager::OnDestroy() {
   _connectionTween.Kill();
+  engine::Application::OnApplicationPause().Unsubscribe(this, &GameManager::OnApplicationPause);
+  // Game time is global: a manager that goes while paused gives it back.
+  if (_isPaused) engine::Time::SetTimeScale(_timeScaleBeforePause);
   if (g_instance == this) g_instance.Reset();
 }
 
@@ -53,6 +60,9 @@ void GameManager::ChangeCurrentGameState(GameState newGameState, std::function<v
   if (newGameState == _currentGameState) return;
   const GameState oldGameState = _currentGameState;
   _currentGameState = newGameState;
+  // Leaving gameplay ends a pause, before a curtain starts (it runs on game time); a held finish
+  // belonged to the attempt left behind. Subscribers already see the new state.
+  if (_isPaused && oldGameState == GameState::Gameplay) EndPause();
   if (CheckIsFade(oldGameState, newGameState)) {
     if (OnGameStateFaded.IsEmpty()) return;  // no curtain: the state changed silently
     const engine::Ref<GameManager> self(this);
@@ -76,7 +86,97 @@ bool GameManager::CheckIsFade(GameState oldGameState, GameState newGameState) co
 }
 
 void GameManager::GameplayController_OnGameplayFinished(bool success) {
+  if (_isPaused) {
+    // The finish delay runs on real time; the result screen waits for the player to resume.
+    _hasHeldFinish = true;
+    _heldSuccess = success;
+    return;
+  }
   ChangeCurrentGameState(success ? GameState::FinishSuccess : GameState::FinishFail);
+}
+
+void GameManager::Pause() {
+  if (_isPaused || _currentGameState != GameState::Gameplay) return;
+  _isPaused = true;
+  _timeScaleBeforePause = engine::Time::TimeScale();
+  engine::Time::SetTimeScale(0.0f);
+  if (!OnPauseChanged.IsEmpty()) OnPauseChanged.Invoke(true);
+}
+
+void GameManager::Resume() {
+  if (!_isPaused) return;
+  const bool handOver = _hasHeldFinish;
+  const bool success = _heldSuccess;
+  EndPause();
+  if (handOver) ChangeCurrentGameState(success ? GameState::FinishSuccess : GameState::FinishFail);
+}
+
+void GameManager::EndPause() {
+  if (!_isPaused) return;
+  _isPaused = false;
+  _hasHeldFinish = false;
+  engine::Time::SetTimeScale(_timeScaleBeforePause);
+  if (!OnPauseChanged.IsEmpty()) OnPauseChanged.Invoke(false);
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+  // Coming back leaves the pause card up: the player resumes when ready.
+  if (paused) Pause();
+}
+
+bool GameManager::CanRestart() const {
+  if (_currentGameState == GameState::FinishFail) return true;
+  const GameplayController* gc = gameplayController.Get();
+  return _currentGameState == GameState::Gameplay && gc && gc->IsActive();
+}
+
+void GameManager::RestartGameplay() {
+  GameplayController* gc = gameplayController.Get();
+  if (!gc || !CanRestart()) return;
+  // Still paused: this frame's game time was fixed at 0 when it began, and the old level goes at
+  // the end of it, so none of it runs on. Leaving Gameplay below ends the pause.
+  gc->SetIsActive(true);
+  gc->NextLevel();
+  const engine::Ref<GameManager> self(this);
+  ChangeCurrentGameState(GameState::Menu, [self] {
+    GameManager* manager = self.Get();
+    GameplayController* c = manager ? manager->gameplayController.Get() : nullptr;
+    if (!c) return;
+    c->NextLevel();
+    manager->StartCoroutine(manager->StartWhenLevelReady());
+  });
+}
+
+void GameManager::QuitToMenu() {
+  GameplayController* gc = gameplayController.Get();
+  if (!gc || _currentGameState != GameState::Gameplay || !gc->IsActive()) return;
+  // As RestartGameplay: the old level is replaced while game time still stands.
+  gc->SetIsActive(false);
+  if (LevelControllerSimple* levels = gc->levelController.Get()) levels->EndReplay();
+  gc->NextLevel();
+  ReturnMenu();
+}
+
+bool GameManager::PlayLevel(int level) {
+  GameplayController* gc = gameplayController.Get();
+  LevelControllerSimple* levels = gc ? gc->levelController.Get() : nullptr;
+  if (!levels || _currentGameState != GameState::Menu) return false;
+  if (level == Save::LevelSaveData::GetLevel()) {
+    levels->EndReplay();
+  } else if (!levels->StartReplay(level)) {
+    engine::Log::Error(name() + ": level " + std::to_string(level) +
+                       " cannot be played: the levels reached are 1 to " +
+                       std::to_string(Save::LevelSaveData::GetLevel()));
+    return false;
+  }
+  gc->NextLevel();
+  StartCoroutine(StartWhenLevelReady());
+  return true;
+}
+
+engine::Routine GameManager::StartWhenLevelReady() {
+  co_await engine::NextFrame{};
+  if (_currentGameState == GameState::Menu) CheckConnectionAndStartGameplay();
 }
 
 void GameManager::BeginGameplay() {
@@ -121,6 +221,9 @@ void GameManager::ReturnMenu() {
 }
 
 void GameManager::FullyFinishGameplay() {
+  // Back at the menu the player goes on from the level reached.
+  if (GameplayController* c = gameplayController.Get())
+    if (LevelControllerSimple* levels = c->levelController.Get()) levels->EndReplay();
   const engine::Ref<GameplayController> gc = gameplayController;
   ChangeCurrentGameState(GameState::Menu, [gc] {
     if (GameplayController* c = gc.Get()) c->NextLevel();

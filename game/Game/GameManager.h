@@ -2,6 +2,11 @@
 // The spine of the game shell: the current game state, how each change is announced (at once, or
 // behind the transition curtain), the connectivity gate in front of gameplay, and the authored
 // values other parts of the game read (fading pairs, tutorial hand switch, colour tables).
+//
+// It also pauses gameplay. A pause is not a game state: the game stays in Gameplay, game time
+// stops (the global time scale is 0 until the pause ends) and OnPauseChanged tells the screens.
+// Timers that run on real time keep running; a finish they announce during the pause is held and
+// handed over, once, when the player resumes.
 
 #include <functional>
 #include <vector>
@@ -31,6 +36,9 @@ class GameManager : public engine::Component {
   engine::Ref<GameplayController> gameplayController;
   /// The state pairs whose change runs behind the curtain; the panel router reads this list.
   std::vector<UI::PanelTransition> fadeTransitionList;
+  /// A pause began (true) or ended (false).
+  engine::Event<bool> OnPauseChanged;
+
   /// When false the tutorial hand is hidden for the whole game.
   bool handActive = false;
   ColorMixTable colorMix;
@@ -56,6 +64,28 @@ class GameManager : public engine::Component {
   void RetryGameplay();
   void ShowLoading();
 
+  /// True while gameplay is paused.
+  bool IsPaused() const { return _isPaused; }
+  /// In Gameplay: stops game time and announces the pause. Anywhere else, or paused already,
+  /// nothing.
+  void Pause();
+  /// Ends a pause: game time runs again at the scale it had, and a finish announced during the
+  /// pause changes the state now.
+  void Resume();
+  /// True while the level can be restarted or left: on the failure screen, or in Gameplay while
+  /// the attempt is still undecided (a won or lost attempt only waits for its result screen).
+  bool CanRestart() const;
+  /// The pause card's and the failure screen's Restart: RetryGameplay (a fresh copy of the same
+  /// level, the saved level unchanged), then the start of gameplay through the connectivity gate
+  /// once the rebuilt level has had its first frame. A replay stays a replay.
+  void RestartGameplay();
+  /// The pause card's Menu: the attempt is dropped (its level replaced at once, so none of it
+  /// runs on), any replay ends, and the game returns to the menu as the result screens do.
+  void QuitToMenu();
+  /// From the menu (the level map): plays `level`, a level already won (a replay) or the level
+  /// reached, then starts gameplay through the connectivity gate. False for any other level.
+  bool PlayLevel(int level);
+
   template <class V>
   void Reflect(V& v) {
     v("gameplayController", gameplayController);
@@ -77,6 +107,12 @@ class GameManager : public engine::Component {
   void VibrationSettingChanged(bool enabled);
   void GameplayController_OnGameplayFinished(bool success);
   void BeginGameplay();
+  void OnApplicationPause(bool paused);
+  /// Ends the pause without handing anything over.
+  void EndPause();
+  /// Waits one frame, so the level just built has started (its lots listen for the start), then
+  /// starts gameplay through the connectivity gate if the game is still in the menu.
+  engine::Routine StartWhenLevelReady();
 
  public:
   /// Probes the configured address with an HTTP GET; `action(true)` when it finished without an
@@ -86,4 +122,9 @@ class GameManager : public engine::Component {
  private:
   GameState _currentGameState = GameState::None;
   engine::TweenHandle _connectionTween;
+  bool _isPaused = false;
+  float _timeScaleBeforePause = 1.0f;
+  /// A finish announced during the pause, handed over on Resume.
+  bool _hasHeldFinish = false;
+  bool _heldSuccess = false;
 };

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "game/Game/GameManager.h"
+#include "game/Game/GameplayController.h"
+#include "game/Game/LevelControllerSimple.h"
 #include "game/Game/LevelSaveData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -25,7 +27,18 @@ void LevelTextSetter::OnDestroy() {
     manager->OnGameStateChanged.Unsubscribe(this, &LevelTextSetter::OnGameStateChanged);
 }
 
-void LevelTextSetter::OnGameStateChanged(GameState, GameState) {
-  if (engine::Text* label = text.Get())
-    label->text = "LEVEL " + std::to_string(Save::LevelSaveData::GetLevel());
+void LevelTextSetter::OnGameStateChanged(GameState, GameState newState) {
+  engine::Text* label = text.Get();
+  if (!label) return;
+  // The daily puzzle is played beside the levels: its label names it, not the saved level. A
+  // replay shows the level replayed; otherwise (and once a won replay has ended) the saved level.
+  const GameManager* manager = GameManager::Instance();
+  const GameplayController* gameplay = manager ? manager->gameplayController.Get() : nullptr;
+  const LevelControllerSimple* levels = gameplay ? gameplay->levelController.Get() : nullptr;
+  if (newState != GameState::Menu && levels && levels->IsPlayingDaily()) {
+    label->text = "DAILY";
+    return;
+  }
+  const int level = levels ? levels->PlayingLevel() : Save::LevelSaveData::GetLevel();
+  label->text = "LEVEL " + std::to_string(level);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Shows "LEVEL n" on a text label after every game-state change.
+// Shows "LEVEL n" on a text label after every game-state change: the saved level, or during a
+// replay the level replayed ("DAILY" while the daily puzzle is played).
 
 #include "game/Game/GameState.h"
 #include "engine/core/Component.h"

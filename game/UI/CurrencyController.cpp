@@ -1,12 +1,15 @@
 #include "game/UI/CurrencyController.h"
 
+#include <limits>
 #include <string>
 
 #include "game/Game/CameraController.h"
 #include "game/Game/GameManager.h"
+#include "game/Game/GameSounds.h"
 #include "game/Game/GameplayController.h"
 #include "game/UI/Money3D.h"
 #include "game/Utilities/ObjectPool.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -28,6 +31,20 @@ engine::Camera* FindWorldCamera() {
   engine::CameraBrain* brain = cameras ? cameras->brain.Get() : nullptr;
   return brain ? brain->GetComponent<engine::Camera>() : nullptr;
 }
+
+// `amount` + `coins`, held at the largest int rather than wrapping round to a negative amount
+// (logged once).
+int AddCoins(int amount, int coins) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  if (coins <= 0 || amount <= kMost - coins) return amount + coins;
+  static bool reported = false;
+  if (!reported)
+    engine::Log::Warning(engine::Format("The coin amount is at its highest, {0}; more coins are not counted",
+                                        {engine::ToString(kMost)}));
+  reported = true;
+  return kMost;
+}
+
 }  // namespace
 
 namespace UI {
@@ -52,11 +69,24 @@ void CurrencyController::Update() {
   if (engine::Input::GetKeyDown(engine::KeyCode::V)) AddMoney3D(engine::Vec3(0.0f), keyAwardCount);
 }
 
+void CurrencyController::Awake() {
+  engine::Application::OnApplicationPause().Subscribe(this, &CurrencyController::OnApplicationPause);
+}
+
 void CurrencyController::OnDestroy() {
-  // Destroyed before its first frame it never read the store: writing would wipe the amount.
+  engine::Application::OnApplicationPause().Unsubscribe(this, &CurrencyController::OnApplicationPause);
+  Store();
+}
+
+void CurrencyController::OnApplicationPause(bool paused) {
+  if (paused) Store();
+}
+
+void CurrencyController::Store() {
+  // Before its first frame it never read the store: writing would wipe the amount.
   if (!_loaded) return;
-  // Coins still in flight die with the counter; they were awarded, so they are kept.
-  engine::KeyValueStore::Default().SetInt(moneyKey, _currencyAmount + _coinsInFlight);
+  // Coins still in flight were awarded, so they are kept.
+  engine::KeyValueStore::Default().SetInt(moneyKey, AddCoins(_currencyAmount, _coinsInFlight));
 }
 
 void CurrencyController::UpdateMoneyText() {
@@ -84,7 +114,7 @@ void CurrencyController::AddMoney3D(const engine::Vec3& worldPosition, int count
   if (!pool) {
     // Nothing can fly, but the award still counts.
     engine::Log::Error(name() + ": CurrencyController.moneyPool is not set; coins added without flights");
-    _currencyAmount += count;
+    _currencyAmount = AddCoins(_currencyAmount, count);
     UpdateMoneyText();
     return;
   }
@@ -96,7 +126,7 @@ void CurrencyController::AddMoney3D(const engine::Vec3& worldPosition, int count
     if (!money) {
       engine::Log::Error(name() + ": the coin template carries no Money3D; coin added without a flight");
       if (coin) pool->SendToPool(*coin, false);
-      _currencyAmount += 1;
+      _currencyAmount = AddCoins(_currencyAmount, 1);
       UpdateMoneyText();
       continue;
     }
@@ -114,8 +144,9 @@ void CurrencyController::AddMoney3D(const engine::Vec3& worldPosition, int count
 
 void CurrencyController::Land(engine::GameObject* coin) {
   if (_coinsInFlight > 0) --_coinsInFlight;
-  _currencyAmount += 1;
+  _currencyAmount = AddCoins(_currencyAmount, 1);
   UpdateMoneyText();
+  GameSounds::PlayCoin();
   if (ObjectPool* pool = moneyPool.Get(); pool && coin) pool->SendToPool(*coin, false);
   if (engine::ParticleSystem* particle = moneyFinishedParticle.Get()) particle->Play();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The coin counter: shows the player's coins, keeps them under "Money" in the persistent store
-// (written when the counter is destroyed), and flies the coins of each award into itself. Each
-// landing coin adds one.
+// (written when the counter is destroyed, and when the app goes to the background, where a phone
+// or a browser may end it without destroying anything), and flies the coins of each award into
+// itself. Each landing coin adds one.
 
 #include "game/UI/MoveData.h"
 #include "engine/core/Component.h"
@@ -37,6 +38,8 @@ class CurrencyController : public engine::Component {
   /// adds 1 to the amount when it lands, 0.06 s after the one before with the default timing.
   /// Nothing happens for a count of 0 or less.
   void AddMoney3D(const engine::Vec3& worldPosition, int count);
+  /// The amount shown: the coins that have landed.
+  int Amount() const { return _currencyAmount; }
 
   template <class V>
   void Reflect(V& v) {
@@ -50,12 +53,17 @@ class CurrencyController : public engine::Component {
   void Start() override;
   /// The V key awards keyAwardCount coins from the world origin.
   void Update() override;
+  /// Listens for the app going to the background.
+  void Awake() override;
   /// Stores the amount under "Money", coins still in flight included.
   void OnDestroy() override;
 
  private:
   /// Finds the world camera and reads the stored amount; once.
   void Init();
+  /// Writes the amount, coins in flight included, once it has been read.
+  void Store();
+  void OnApplicationPause(bool paused);
   void UpdateMoneyText();
   /// A coin landed: one more coin, the label, the coin back to the pool, the particle.
   void Land(engine::GameObject* coin);

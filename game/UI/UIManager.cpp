@@ -10,6 +10,7 @@
 #include "game/UI/Panels/LoadingPanel.h"
 #include "game/UI/Panels/MenuPanel.h"
 #include "game/UI/Panels/NoConnectionPanel.h"
+#include "game/UI/Panels/PausePanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -28,6 +29,7 @@ void UIManager::Awake() {
   allPanels.push_back(noConnectionPanel.As<UIPanel>());
   HideAllPanels(true);
   if (UI::CurrencyPanel* currency = currencyPanel.Get()) currency->HidePanel(false);
+  if (UI::Panels::PausePanel* pause = pausePanel.Get()) pause->HidePanel(false);
   if (GameManager* manager = gameManager.Get()) Subscribe(*manager);
 }
 
@@ -45,6 +47,7 @@ void UIManager::OnDestroy() {
   if (GameManager* manager = _subscribed.Get()) {
     manager->OnGameStateChanged.Unsubscribe(this, &UIManager::OnGameStateChanged);
     manager->OnGameStateFaded.Unsubscribe(this, &UIManager::OnGameStateFade);
+    manager->OnPauseChanged.Unsubscribe(this, &UIManager::OnPauseChanged);
   }
 }
 
@@ -52,6 +55,29 @@ void UIManager::Subscribe(GameManager& manager) {
   _subscribed = manager;
   manager.OnGameStateChanged.Subscribe(this, &UIManager::OnGameStateChanged);
   manager.OnGameStateFaded.Subscribe(this, &UIManager::OnGameStateFade);
+  manager.OnPauseChanged.Subscribe(this, &UIManager::OnPauseChanged);
+}
+
+void UIManager::OnPauseChanged(bool paused) {
+  UI::Panels::PausePanel* pause = pausePanel.Get();
+  if (!pause) {
+    if (paused)
+      engine::Log::Error(name() + ": UIManager.pausePanel is not set; the game is paused with no card");
+    return;
+  }
+  if (paused) {
+    pause->gameObject().SetActive(true);
+    pause->ShowPanel();
+    return;
+  }
+  // A pause that ends by leaving gameplay keeps its card until the next screen replaces it.
+  const GameManager* manager = _subscribed.Get();
+  if (!manager || manager->CurrentGameState() == GameState::Gameplay) HidePauseCard();
+}
+
+void UIManager::HidePauseCard() {
+  UI::Panels::PausePanel* pause = pausePanel.Get();
+  if (pause && pause->IsShown()) pause->HidePanel(false);
 }
 
 void UIManager::OnGameStateChanged(GameState oldGameState, GameState newGameState) {
@@ -94,6 +120,7 @@ bool UIManager::CheckIsFade(GameState oldGameState, GameState newGameState) cons
 }
 
 void UIManager::OpenNewPanel(GameState newGameState) {
+  HidePauseCard();
   UIPanel* panel = nullptr;
   switch (newGameState) {
     case GameState::Loading:

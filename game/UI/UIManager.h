@@ -25,6 +25,7 @@ class FinishSuccessPanel;
 class FinishFailPanel;
 class NoConnectionPanel;
 class FadePanel;
+class PausePanel;
 }  // namespace UI::Panels
 
 class UIManager : public engine::Component {
@@ -48,6 +49,10 @@ class UIManager : public engine::Component {
   /// The coin counter's panel: hidden until the game first leaves Loading.
   engine::Ref<UI::CurrencyPanel> currencyPanel;
   engine::Ref<UI::Panels::NoConnectionPanel> noConnectionPanel;
+  /// The pause card, over the gameplay screen while gameplay is paused. Not a state panel: a
+  /// resume hides it at once; when the pause ends by leaving gameplay it stays until the next
+  /// state's panel opens (behind the curtain for a fading change).
+  engine::Ref<UI::Panels::PausePanel> pausePanel;
 
   template <class V>
   void Reflect(V& v) {
@@ -62,6 +67,7 @@ class UIManager : public engine::Component {
     v("fadeTransitionList", fadeTransitionList);
     v("currencyPanel", currencyPanel);
     v("noConnectionPanel", noConnectionPanel);
+    v("pausePanel", pausePanel);
   }
 
  protected:
@@ -74,6 +80,8 @@ class UIManager : public engine::Component {
  private:
   void OnGameStateChanged(GameState oldGameState, GameState newGameState);
   void OnGameStateFade(GameState gameState, std::function<void()> onComplete);
+  void OnPauseChanged(bool paused);
+  void HidePauseCard();
   void CheckStateForCurrencyPanel(GameState oldGameState, GameState newGameState);
   bool CheckIsFade(GameState oldGameState, GameState newGameState) const;
   void OpenNewPanel(GameState newGameState);

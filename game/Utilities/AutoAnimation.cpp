@@ -42,20 +42,16 @@ void AutoAnimation::OnEnable() {
     SetEnabled();
     return;
   }
-  _delayedStart.Kill();
-  _delayedStart = engine::Tween::DelayedCall(
-                      startDelay,
-                      [this] {
-                        _time = 0.0f;
-                        SetEnabled();
-                      },
-                      true)
-                      .SetLink(*this);
-}
-
-void AutoAnimation::OnDisable() {
-  // Every enable schedules its own delayed start; one left over from before would start early.
-  _delayedStart.Kill();
+  // Every enable schedules its own start; an earlier one still pending runs as well. The link
+  // drops them with the component.
+  engine::Tween::DelayedCall(
+      startDelay,
+      [this] {
+        _time = 0.0f;
+        SetEnabled();
+      },
+      true)
+      .SetLink(*this);
 }
 
 void AutoAnimation::Start() {
@@ -75,8 +71,6 @@ void AutoAnimation::Update() {
 void AutoAnimation::Play() {
   _time = 0.0f;
   isEnabled = true;
-  // A ping-pong stopped on its way back would otherwise sit at 0 for a frame before turning.
-  speed = std::abs(speed);
   Step();
 }
 
@@ -87,10 +81,7 @@ void AutoAnimation::SetEnabled() {
   }
   const float delay =
       engine::Random::Range(std::min(startRange.x, startRange.y), std::max(startRange.x, startRange.y));
-  _delayedEnable.Kill();
-  _delayedEnable = engine::Tween::DelayedCall(
-                       delay, [this] { isEnabled = true; }, true)
-                       .SetLink(*this);
+  engine::Tween::DelayedCall(delay, [this] { isEnabled = true; }, true).SetLink(*this);
 }
 
 void AutoAnimation::SetStartPoints() {

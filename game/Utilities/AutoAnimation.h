@@ -8,7 +8,6 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "engine/tween/TweenHandle.h"
 
 class AutoAnimation : public engine::Component {
  public:
@@ -48,7 +47,7 @@ class AutoAnimation : public engine::Component {
   /// Extra factor on speed; an authored 0 is taken as 1.
   float speedMultiplier = 1.0f;
 
-  /// Restarts from time 0 in any mode and shows the pose at 0 at once.
+  /// Restarts from time 0 in any mode, keeping the speed's sign, and shows the pose at 0 at once.
   void Play();
   /// Puts authored values in range (speed at least 0). Runs at creation, after loading or
   /// copying and before first use; tools may call it after editing a value.
@@ -76,7 +75,6 @@ class AutoAnimation : public engine::Component {
  protected:
   void Awake() override;
   void OnEnable() override;
-  void OnDisable() override;
   void Start() override;
   void Update() override;
 
@@ -99,8 +97,6 @@ class AutoAnimation : public engine::Component {
   engine::Vec3 _startScale{1.0f};
   bool _startRotationCaptured = false;
   engine::Ref<engine::Transform> _transform;
-  engine::TweenHandle _delayedStart;   // OnEnableDelayed: the pending start
-  engine::TweenHandle _delayedEnable;  // randomStart: the pending isEnabled = true
 };
 
 CHARGELOT_ENUM_NAMES(AutoAnimation::StartTime, {AutoAnimation::StartTime::Default, "Default"},

@@ -16,8 +16,6 @@ struct Accumulator {
   bool any = false;
 
   void Add(const engine::Renderer& renderer) {
-    // A disabled renderer draws nothing, so it takes no room.
-    if (!renderer.IsActiveAndEnabled()) return;
     const engine::Bounds b = renderer.bounds();
     if (any) {
       box.Encapsulate(b);
@@ -27,10 +25,12 @@ struct Accumulator {
     }
   }
 
+  // The active renderers of an object and its descendants: a hidden part takes no room.
   void AddTree(const engine::GameObject& object) {
     if (!object.activeInHierarchy()) return;
     for (const auto& component : object.components())
-      if (const auto* renderer = dynamic_cast<const engine::Renderer*>(component.get())) Add(*renderer);
+      if (const auto* renderer = dynamic_cast<const engine::Renderer*>(component.get()))
+        if (renderer->IsActiveAndEnabled()) Add(*renderer);
     for (const engine::Transform* child : object.transform().children()) AddTree(child->gameObject());
   }
 
@@ -43,6 +43,7 @@ struct Accumulator {
 
 engine::Bounds BoundCalculator::GetBounds(const engine::GameObject& parentTransform) {
   Accumulator acc;
+  // The object's own renderer counts whenever it has one, shown or not.
   if (const auto* own = parentTransform.GetComponent<engine::Renderer>()) acc.Add(*own);
   acc.AddChildren(parentTransform);
   return acc.box;

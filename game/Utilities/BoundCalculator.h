@@ -13,8 +13,8 @@ class BoundCalculator {
  public:
   BoundCalculator() = delete;
 
-  /// World box around the object's own renderer and every active renderer on its children and
-  /// their descendants; the empty box (centre and extents 0) when there is none.
+  /// World box around the object's own renderer (enabled or not) and every active renderer on
+  /// its children and their descendants; the empty box (centre and extents 0) when there is none.
   static engine::Bounds GetBounds(const engine::GameObject& parentTransform);
   /// World box around the active renderers on the children (and their descendants) of each
   /// object in turn. Unlike the single form, the objects' own renderers are left out.

@@ -9,6 +9,8 @@
 #include <ostream>
 
 #include "game/Cars/CarController.h"
+#include "game/Game/DailyPuzzleController.h"
+#include "game/Levels/DailyPuzzle.h"
 #include "game/Game/GameManager.h"
 #include "game/Game/GameplayController.h"
 #include "game/Game/LevelControllerSimple.h"
@@ -191,13 +193,13 @@ int Autoplayer::BoxOfOutput(const CableEndPoint* plug) const {
   return -1;
 }
 
-AttachPoint* Autoplayer::SocketOf(const Seating& s, CarController& car) const {
+AttachPoint* Autoplayer::SocketOf(const Game::Seating& s, CarController& car) const {
   return s.box < 0 ? car.attachPoint.Get() : _model.boxes[static_cast<size_t>(s.box)].inputs[s.input];
 }
 
 // A box input already holding the plug the plan wants keeps it, as long as what feeds that plug
 // is kept too: a box reads its inputs only when they go in and when it switches on.
-bool Autoplayer::SeatingKept(const Seating& s, const std::vector<Seating>& wanted) const {
+bool Autoplayer::SeatingKept(const Game::Seating& s, const std::vector<Game::Seating>& wanted) const {
   if (s.box < 0) return false;
   const AttachPoint* socket = _model.boxes[static_cast<size_t>(s.box)].inputs[s.input];
   if (!socket || socket->cableEndPoint.Get() != s.plug) return false;
@@ -205,8 +207,8 @@ bool Autoplayer::SeatingKept(const Seating& s, const std::vector<Seating>& wante
   if (feeder < 0) return true;
   for (int k = 0; k < 2; ++k) {
     const AttachPoint* input = _model.boxes[static_cast<size_t>(feeder)].inputs[k];
-    const Seating* into = nullptr;
-    for (const Seating& w : wanted)
+    const Game::Seating* into = nullptr;
+    for (const Game::Seating& w : wanted)
       if (w.box == feeder && w.input == k) into = &w;
     if (!into ? input->cableEndPoint.Get() != nullptr : !SeatingKept(*into, wanted)) return false;
   }
@@ -281,24 +283,33 @@ bool Autoplayer::Carry(CableEndPoint& plug, AttachPoint& socket, std::string& wh
   return WaitUntil(1.0f, [&] { return plug.canMove; });
 }
 
-bool Autoplayer::Serve(CarController& car, const CarPlan& plan, std::string& why) {
-  // Pull out every box input the plan does not keep, then seat the rest bottom-up.
+bool Autoplayer::Serve(CarController& car, const Game::CarPlan& plan, std::string& why) {
+  // Pull out what stands in the plan's way, then seat the rest bottom-up. A box input goes when
+  // its plug is wanted elsewhere or its box is part of the plan and the plan does not keep it
+  // there; a box the plan leaves alone keeps its plugs, as a player leaves them (the sockets they
+  // fill claim nothing on the way).
   std::vector<bool> kept(plan.steps.size(), false);
   for (size_t i = 0; i < plan.steps.size(); ++i) kept[i] = SeatingKept(plan.steps[i], plan.steps);
-  for (const ModelBox& box : _model.boxes) {
+  for (size_t b = 0; b < _model.boxes.size(); ++b) {
+    const Game::ModelBox& box = _model.boxes[b];
+    bool used = false;
+    for (const Game::Seating& s : plan.steps) used |= s.box == static_cast<int>(b) || s.plug == box.output;
     for (int k = 0; k < 2; ++k) {
       CableEndPoint* in = box.inputs[k] ? box.inputs[k]->cableEndPoint.Get() : nullptr;
       if (!in) continue;
       bool keep = false;
-      for (size_t i = 0; i < plan.steps.size(); ++i)
+      bool wanted = false;
+      for (size_t i = 0; i < plan.steps.size(); ++i) {
         keep |= kept[i] && plan.steps[i].plug == in && box.inputs[k] == SocketOf(plan.steps[i], car);
-      if (!keep && !PullOut(*in, why)) return false;
+        wanted |= plan.steps[i].plug == in;
+      }
+      if (!keep && (used || wanted) && !PullOut(*in, why)) return false;
     }
   }
   std::map<int, int> lastSeatFrame;  // box -> frame its last input went in
   for (size_t i = 0; i < plan.steps.size(); ++i) {
     if (kept[i]) continue;
-    const Seating& s = plan.steps[i];
+    const Game::Seating& s = plan.steps[i];
     const int feeder = BoxOfOutput(s.plug);
     if (feeder >= 0 && lastSeatFrame.count(feeder)) {
       // The box switches on 0.6 s after its last input; carry its output only then.
@@ -315,7 +326,7 @@ bool Autoplayer::Serve(CarController& car, const CarPlan& plan, std::string& why
     if (s.box >= 0) lastSeatFrame[s.box] = _frames;
   }
   // The car charges for 4 s, hands the plug back and drives off.
-  if (!WaitUntil(LevelModel::kChargeSeconds + 2.0f, [&] { return car.HasLeft(); })) {
+  if (!WaitUntil(Game::LevelModel::kChargeSeconds + 2.0f, [&] { return car.HasLeft(); })) {
     why = _failed ? "the level was lost" : "the car did not charge";
     return false;
   }
@@ -338,34 +349,66 @@ LevelRun Autoplayer::Play(int level) {
       return run;
     }
   }
-  LevelControllerSimple* levels = Levels();
-  GameManager* manager = GameManager::Instance();
-  engine::GameObject* root = levels ? levels->currentLevel.Get() : nullptr;
-  if (!root || !manager) {
-    run.why = "the level was not built";
+  PlayFromMenu("TapToStartButton", run);
+  run.wallSeconds = std::chrono::duration<double>(Clock::now() - wall0).count();
+  return run;
+}
+
+LevelRun Autoplayer::PlayDaily(const std::string& date) {
+  LevelRun run;
+  const Clock::time_point wall0 = Clock::now();
+  _failed = false;
+  if (!MenuReady()) {
+    std::string error;
+    if (!Launch(Save::LevelSaveData::GetLevel(), error)) {
+      run.why = error;
+      return run;
+    }
+  }
+  DailyPuzzleController* daily = _game->FindObjectOfType<DailyPuzzleController>();
+  if (!daily) {
+    run.why = "the main scene has no daily puzzle";
     return run;
   }
-  run.name = root->name;
-  _model = LevelModel::Build(*root, manager, _interaction.Get());
-  LevelSolver solver(_model);
-  std::vector<CarPlan> plans;
-  std::vector<std::string> problems;
-  solver.Solve(plans, problems);
-  std::map<int, const CarPlan*> byVolt;
-  for (const CarPlan& p : plans)
-    if (p.found) byVolt[p.volt] = &p;
+  daily->dateOverride = date;
+  PlayFromMenu("DailyButton", run);
+  run.wallSeconds = std::chrono::duration<double>(Clock::now() - wall0).count();
+  return run;
+}
 
+void Autoplayer::PlayFromMenu(const std::string& button, LevelRun& run) {
   const int start = _frames;
   const double update0 = _updateSeconds;
   _allocations = 0;
   _peakAllocations = 0;
   _allocatingFrames = 0;
   _counting = true;
-  if (!PressUntilLeft("TapToStartButton", GameState::Menu, 2.0f) || !InState(GameState::Gameplay)) {
-    run.why = "pressing TAP TO START did not start gameplay";
+  // TAP TO START plays the level built in the menu; DAILY builds the day's level and starts it
+  // a frame later.
+  if (!PressUntilLeft(button, GameState::Menu, 2.0f) ||
+      !WaitUntil(1.0f, [] { return InState(GameState::Gameplay); })) {
+    run.why = "pressing " + button + " did not start gameplay";
     _counting = false;
-    return run;
+    return;
   }
+  LevelControllerSimple* levels = Levels();
+  GameManager* manager = GameManager::Instance();
+  engine::GameObject* root = levels ? levels->currentLevel.Get() : nullptr;
+  if (!root || !manager) {
+    run.why = "the level was not built";
+    _counting = false;
+    return;
+  }
+  run.name = root->name;
+  _model = Game::LevelModel::Build(*root, manager, _interaction.Get());
+  Game::LevelSolver solver(_model);
+  std::vector<Game::CarPlan> plans;
+  std::vector<std::string> problems;
+  solver.Solve(plans, problems);
+  std::map<int, const Game::CarPlan*> byVolt;
+  for (const Game::CarPlan& p : plans)
+    if (p.found) byVolt[p.volt] = &p;
+
   std::vector<engine::Ref<CarController>> served;
   const int limit = start + static_cast<int>(_options.levelSeconds / _options.frameSeconds);
   while (_frames < limit && !_failed && !InState(GameState::FinishSuccess)) {
@@ -399,6 +442,15 @@ LevelRun Autoplayer::Play(int level) {
   if (InState(GameState::FinishSuccess) && !run.won && run.why.empty())
     run.why = "won, but only " + std::to_string(run.charged) + " of " + std::to_string(_model.cars.size()) +
               " cars were charged";
+  if (InState(GameState::FinishSuccess)) {
+    const GameplayController* gameplay = manager->gameplayController.Get();
+    run.stars = gameplay ? gameplay->lastResult().stars : 0;
+    // Every car charged is what three stars stand for; anything less means the score is wrong.
+    if (run.won && run.stars != 3) {
+      run.won = false;
+      run.why = "every car was charged, but the level gave " + std::to_string(run.stars) + " stars";
+    }
+  }
   run.frames = _frames - start;
   run.updateSeconds = _updateSeconds - update0;
   run.allocations = _allocations;
@@ -417,8 +469,6 @@ LevelRun Autoplayer::Play(int level) {
       run.why = success ? "pressing NEXT did not leave the success screen" : "pressing RETRY did nothing";
     WaitUntil(5.0f, [this] { return MenuReady(); });
   }
-  run.wallSeconds = std::chrono::duration<double>(Clock::now() - wall0).count();
-  return run;
 }
 
 int Autoplay(const AutoplayOptions& options, std::ostream& out) {
@@ -433,25 +483,39 @@ int Autoplay(const AutoplayOptions& options, std::ostream& out) {
       const int last = options.last > 0 ? options.last : bot.LevelCount();
       int won = 0;
       int played = 0;
+      int threeStars = 0;
       double gameSeconds = 0.0;
       const Clock::time_point wall0 = Clock::now();
+      auto report = [&](const std::string& what, const LevelRun& run) {
+        ++played;
+        const double seconds = run.frames * static_cast<double>(options.frameSeconds);
+        gameSeconds += seconds;
+        out << what << " \"" << run.name << "\": " << (run.won ? "won" : "NOT WON") << " in " << seconds
+            << " s of game time (" << run.frames << " frames, " << run.charged << " cars charged, " << run.stars
+            << (run.stars == 1 ? " star)" : " stars)");
+        if (!run.won) out << ": " << run.why;
+        out << "\n";
+        if (run.won) ++won;
+        if (run.stars == 3) ++threeStars;
+      };
+      Game::DailyPuzzle::Date day = Game::DailyPuzzle::Today();
+      if (options.days > 0 && !options.firstDate.empty() && !Game::DailyPuzzle::Parse(options.firstDate, day)) {
+        out << "autoplay: --date wants YYYY-MM-DD, got \"" << options.firstDate << "\"\n";
+        return 2;
+      }
       for (int round = 0; round < options.repeat; ++round) {
-        for (int level = options.first; level <= last; ++level) {
-          const LevelRun run = bot.Play(level);
-          ++played;
-          const double seconds = run.frames * static_cast<double>(options.frameSeconds);
-          gameSeconds += seconds;
-          out << "level " << level << " \"" << run.name << "\": " << (run.won ? "won" : "NOT WON") << " in "
-              << seconds << " s of game time (" << run.frames << " frames, " << run.charged
-              << " cars charged)";
-          if (!run.won) out << ": " << run.why;
-          out << "\n";
-          if (run.won) ++won;
+        if (options.days > 0) {
+          for (int i = 0; i < options.days; ++i) {
+            const Game::DailyPuzzle::Date date = Game::DailyPuzzle::AddDays(day, i);
+            report("daily " + Game::DailyPuzzle::Key(date), bot.PlayDaily(Game::DailyPuzzle::Key(date)));
+          }
+          continue;
         }
+        for (int level = options.first; level <= last; ++level) report("level " + std::to_string(level), bot.Play(level));
       }
       const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
-      out << "autoplay: won " << won << " of " << played << " levels, " << gameSeconds
-          << " s of game time in " << wall << " s of wall time\n";
+      out << "autoplay: won " << won << " of " << played << " levels (" << threeStars
+          << " with three stars), " << gameSeconds << " s of game time in " << wall << " s of wall time\n";
       status = won == played && played > 0 ? 0 : 1;
     }
   }

@@ -19,7 +19,7 @@
 #include "game/Game/GameState.h"
 #include "engine/core/Scene.h"
 #include "engine/services/KeyValueStore.h"
-#include "tools/levels/LevelSolver.h"
+#include "game/Levels/LevelSolver.h"
 
 namespace tools {
 
@@ -29,6 +29,10 @@ struct AutoplayOptions {
   int last = 0;
   /// Times the whole range is played, one after another, in the same process.
   int repeat = 1;
+  /// When above 0: the daily puzzles of that many days are played instead of the levels, from
+  /// `firstDate` ("YYYY-MM-DD"; empty: today).
+  int days = 0;
+  std::string firstDate;
   float frameSeconds = 1.0f / 60.0f;
   uint64_t seed = 1;
   /// Game seconds a level may take before the bot gives up on it.
@@ -44,9 +48,11 @@ struct AutoplayOptions {
 struct LevelRun {
   int level = 0;  ///< 1-based
   std::string name;
-  /// Won with every car charged by the bot.
+  /// Won with every car charged by the bot, and given three stars for it.
   bool won = false;
   int charged = 0;
+  /// Stars the win earned (0 when not won).
+  int stars = 0;
   int frames = 0;  ///< from the start of gameplay to the success (or failure) screen
   double wallSeconds = 0.0;
   double updateSeconds = 0.0;  ///< wall time spent inside those frames
@@ -71,13 +77,21 @@ class Autoplayer {
   bool Start(std::string& error);
   /// Number of levels in the level list.
   int LevelCount() const;
+  /// The game being played (nullptr before Start), for tests to look into.
+  engine::Scene* GameScene() const { return _game.get(); }
   /// Plays level `level` (1-based) from the menu: TAP TO START, the cars, then NEXT (or RETRY on a
   /// lost level) back to the menu. When the menu does not show that level (a jump in the range, a
   /// level not finished), the game is launched again with `level` saved first.
   LevelRun Play(int level);
+  /// Plays the daily puzzle of `date` ("YYYY-MM-DD") from the menu: DAILY, the cars, then NEXT
+  /// (or RETRY) back to the menu, where the saved level's own level is built again.
+  LevelRun PlayDaily(const std::string& date);
 
  private:
   bool Launch(int level, std::string& error);
+  /// From the menu: presses `button`, serves every car with the solver's plan, and goes back to
+  /// the menu from the result screen.
+  void PlayFromMenu(const std::string& button, LevelRun& run);
   /// The level the menu builds now, from the saved level number (1-based), or 0 before launch.
   int SavedLevel() const;
   /// In the menu, the curtain open and the level built.
@@ -89,17 +103,17 @@ class Autoplayer {
   void Frame();
   bool WaitFrames(float seconds);
   bool WaitUntil(float seconds, const std::function<bool()>& done);
-  bool Serve(class CarController& car, const CarPlan& plan, std::string& why);
+  bool Serve(class CarController& car, const Game::CarPlan& plan, std::string& why);
   bool Carry(CableEndPoint& plug, AttachPoint& socket, std::string& why);
   bool PullOut(CableEndPoint& plug, std::string& why);
-  bool SeatingKept(const Seating& s, const std::vector<Seating>& wanted) const;
-  AttachPoint* SocketOf(const Seating& s, class CarController& car) const;
+  bool SeatingKept(const Game::Seating& s, const std::vector<Game::Seating>& wanted) const;
+  AttachPoint* SocketOf(const Game::Seating& s, class CarController& car) const;
   int BoxOfOutput(const CableEndPoint* plug) const;
   bool ScreenOf(const engine::Vec3& world, engine::Vec2& out) const;
 
   AutoplayOptions _options;
   std::ostream& _out;
-  LevelModel _model;
+  Game::LevelModel _model;
   /// The store in place before the bot's in-memory one; put back by the destructor.
   std::unique_ptr<engine::KeyValueStore> _savedStore;
   std::unique_ptr<engine::Scene> _game;
@@ -113,8 +127,8 @@ class Autoplayer {
   bool _failed = false;
 };
 
-/// Plays the levels of `options` and prints per level the result and the game time it took.
-/// Returns 0 when every level was won.
+/// Plays the levels (or the daily puzzles) of `options` and prints per level the result and the
+/// game time it took. Returns 0 when every level was won with every car charged.
 int Autoplay(const AutoplayOptions& options, std::ostream& out);
 
 }  // namespace tools

@@ -11,8 +11,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
-#include "tools/levels/LevelModel.h"
-#include "tools/levels/LevelSolver.h"
+#include "game/Levels/LevelDifficulty.h"
+#include "game/Levels/LevelModel.h"
+#include "game/Levels/LevelSolver.h"
 
 namespace tools {
 namespace {
@@ -89,18 +90,46 @@ std::vector<std::string> DefaultLevelFiles() {
   return files;
 }
 
+bool LoadMainScene(engine::Scene& scene, MainScene& main, std::ostream& out) {
+  const engine::LoadResult loaded = engine::SceneFile::Check(scene, kMainScene, engine::ContentRoot::Default());
+  for (const std::string& e : loaded.errors) out << e << "\n";
+  if (!loaded.ok()) return false;
+  main.manager = FindIn<GameManager>(loaded.roots);
+  main.interaction = FindIn<InteractionController>(loaded.roots);
+  for (engine::GameObject* root : loaded.roots)
+    if (!main.gameCamera) main.gameCamera = FindNamed(*root, "GameCamera");
+  return true;
+}
+
+bool CheckTemplate(engine::Scene& scene, const engine::GameObject& root, const MainScene& main,
+                   const std::string& name, std::ostream& out, Game::LevelDifficulty* difficulty) {
+  Game::LevelModel model = Game::LevelModel::Build(root, main.manager, main.interaction);
+  CheckGround(scene, root, main.gameCamera, main.interaction, model.faults);
+  Game::LevelSolver solver(model);
+  std::vector<Game::CarPlan> plans;
+  std::vector<std::string> problems;
+  const bool winnable = solver.Solve(plans, problems);
+  const bool clean = model.faults.empty() && winnable;
+  out << name << ": " << (clean ? "ok" : "FAULTY") << " (" << model.cars.size() << " cars, "
+      << model.sources.size() << " sources, " << model.boxes.size() << " boxes, " << model.freeLots
+      << " lots" << (model.isCarDestroyed ? ", cars explode" : "") << ")\n";
+  for (const std::string& f : model.faults) out << "  fault: " << f << "\n";
+  for (const std::string& p : problems) out << "  not winnable: " << p << "\n";
+  for (size_t c = 0; c < plans.size(); ++c)
+    if (plans[c].found) out << "  " << Game::LevelSolver::Describe(static_cast<int>(c) + 1, plans[c]) << "\n";
+  if (winnable) {
+    const Game::LevelDifficulty d = Game::LevelDifficulty::Estimate(model, plans);
+    out << "  difficulty " << d.Describe() << "\n";
+    if (difficulty) *difficulty = d;
+  }
+  return clean;
+}
+
 int CheckLevels(const std::vector<std::string>& requested, std::ostream& out) {
   const std::vector<std::string> files = requested.empty() ? DefaultLevelFiles() : requested;
   engine::Scene scene;
-  const engine::LoadResult main = engine::SceneFile::Check(scene, kMainScene, engine::ContentRoot::Default());
-  for (const std::string& e : main.errors) out << e << "\n";
-  if (!main.ok()) return 1;
-  const GameManager* manager = FindIn<GameManager>(main.roots);
-  const InteractionController* interaction = FindIn<InteractionController>(main.roots);
-  engine::GameObject* gameCamera = nullptr;
-  for (engine::GameObject* root : main.roots)
-    if (!gameCamera) gameCamera = FindNamed(*root, "GameCamera");
-
+  MainScene main;
+  if (!LoadMainScene(scene, main, out)) return 1;
   int bad = 0;
   for (const std::string& file : files) {
     const engine::LoadResult loaded = engine::SceneFile::LoadTemplate(scene, file);
@@ -110,22 +139,7 @@ int CheckLevels(const std::vector<std::string>& requested, std::ostream& out) {
       ++bad;
       continue;
     }
-    const engine::GameObject& root = *loaded.roots[0];
-    LevelModel model = LevelModel::Build(root, manager, interaction);
-    CheckGround(scene, root, gameCamera, interaction, model.faults);
-    LevelSolver solver(model);
-    std::vector<CarPlan> plans;
-    std::vector<std::string> problems;
-    const bool winnable = solver.Solve(plans, problems);
-    const bool clean = model.faults.empty() && winnable;
-    out << file << ": " << (clean ? "ok" : "FAULTY") << " (" << model.cars.size() << " cars, "
-        << model.sources.size() << " sources, " << model.boxes.size() << " boxes, " << model.freeLots
-        << " lots" << (model.isCarDestroyed ? ", cars explode" : "") << ")\n";
-    for (const std::string& f : model.faults) out << "  fault: " << f << "\n";
-    for (const std::string& p : problems) out << "  not winnable: " << p << "\n";
-    for (size_t c = 0; c < plans.size(); ++c)
-      if (plans[c].found) out << "  " << LevelSolver::Describe(static_cast<int>(c) + 1, plans[c]) << "\n";
-    if (!clean) ++bad;
+    if (!CheckTemplate(scene, *loaded.roots[0], main, file, out)) ++bad;
   }
   out << "checked " << files.size() << " levels: " << bad << " with faults\n";
   return bad == 0 ? 0 : 1;

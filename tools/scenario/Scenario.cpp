@@ -1,6 +1,13 @@
 #include "tools/scenario/Scenario.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <sstream>
 
 namespace tools {
 namespace {
@@ -33,17 +40,33 @@ bool Tokenize(std::string_view line, std::vector<std::string>& words, std::strin
   return true;
 }
 
+// A finite decimal number, the whole word.
 bool ToFloat(const std::string& word, float& out) {
+  if (word.empty()) return false;
   char* end = nullptr;
-  out = std::strtof(word.c_str(), &end);
-  return !word.empty() && *end == '\0';
+  const double v = std::strtod(word.c_str(), &end);
+  if (*end != '\0' || !std::isfinite(v)) return false;
+  out = static_cast<float>(v);
+  return true;
 }
 
-bool ToInt(const std::string& word, int& out) {
+// A decimal integer, the whole word; `inRange` is false when it does not fit in 32 bits.
+bool ToInt(const std::string& word, int& out, bool& inRange) {
+  if (word.empty()) return false;
   char* end = nullptr;
-  const long v = std::strtol(word.c_str(), &end, 10);
-  out = static_cast<int>(v);
-  return !word.empty() && *end == '\0';
+  errno = 0;
+  const long long v = std::strtoll(word.c_str(), &end, 10);
+  if (*end != '\0') return false;
+  inRange = errno != ERANGE && v >= INT32_MIN && v <= INT32_MAX;
+  out = inRange ? static_cast<int>(v) : 0;
+  return true;
+}
+
+std::string NumberText(float v) {
+  if (v == std::floor(v) && std::fabs(v) < 1.0e9f) return std::to_string(static_cast<long long>(v));
+  std::ostringstream s;
+  s << v;
+  return s.str();
 }
 
 class LineParser {
@@ -56,16 +79,28 @@ class LineParser {
     out = _words[_next++];
     return true;
   }
-  bool Float(float& out, const char* what) {
+  // A number from `min` to `max`: nan, infinities and numbers out of range are refused.
+  bool Float(float& out, const char* what, float min, float max) {
     std::string w;
     if (!Word(w, what)) return false;
     if (!ToFloat(w, out)) return Fail(std::string("expected ") + what + ", got \"" + w + "\"");
+    if (out < min || out > max)
+      return Fail(std::string(what) + " must be from " + NumberText(min) + " to " + NumberText(max) +
+                  ", got \"" + w + "\"");
     return true;
   }
-  bool Int(int& out, const char* what) {
+  bool Seconds(float& out, const char* what) { return Float(out, what, 0.0f, ScenarioLimits::maxSeconds); }
+  bool Coordinate(float& out, const char* what) {
+    return Float(out, what, -ScenarioLimits::maxCoordinate, ScenarioLimits::maxCoordinate);
+  }
+  bool Int(int& out, const char* what, long long min = INT32_MIN) {
     std::string w;
     if (!Word(w, what)) return false;
-    if (!ToInt(w, out)) return Fail(std::string("expected ") + what + ", got \"" + w + "\"");
+    bool inRange = true;
+    if (!ToInt(w, out, inRange)) return Fail(std::string("expected ") + what + ", got \"" + w + "\"");
+    if (!inRange || out < min)
+      return Fail(std::string(what) + " must be from " + std::to_string(min) + " to " +
+                  std::to_string(INT32_MAX) + ", got \"" + w + "\"");
     return true;
   }
   bool Keyword(const char* keyword) {
@@ -80,11 +115,12 @@ class LineParser {
     if (!Word(kind, "screen X Y, world X Y Z, object NAME or car N")) return false;
     if (kind == "screen") {
       t.kind = ScenarioTarget::Kind::Screen;
-      return Float(t.point.x, "a screen x in pixels") && Float(t.point.y, "a screen y in pixels");
+      return Coordinate(t.point.x, "a screen x in pixels") && Coordinate(t.point.y, "a screen y in pixels");
     }
     if (kind == "world") {
       t.kind = ScenarioTarget::Kind::World;
-      return Float(t.point.x, "a world x") && Float(t.point.y, "a world y") && Float(t.point.z, "a world z");
+      return Coordinate(t.point.x, "a world x") && Coordinate(t.point.y, "a world y") &&
+             Coordinate(t.point.z, "a world z");
     }
     if (kind == "object") {
       t.kind = ScenarioTarget::Kind::Object;
@@ -95,6 +131,22 @@ class LineParser {
       return Int(t.volt, "the voltage a car asks for");
     }
     return Fail("expected screen, world, object or car, got \"" + kind + "\"");
+  }
+  // OBJECT|car N Component.field VALUE [within TOL]
+  bool FieldCheck(ScenarioStep& step) {
+    if (!Word(step.objectName, "an object name or car N")) return false;
+    if (step.objectName == "car") {
+      step.onCar = true;
+      if (!Int(step.number, "the voltage a car asks for")) return false;
+    }
+    if (!Word(step.word, "Component.field")) return false;
+    const size_t dot = step.word.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == step.word.size())
+      return Fail("expected Component.field, got \"" + step.word + "\"");
+    if (!Word(step.text, "a value")) return false;
+    if (Keyword("within") && !Float(step.tolerance, "a tolerance", 0.0f, ScenarioLimits::maxCoordinate))
+      return false;
+    return true;
   }
   bool End() {
     if (AtEnd()) return true;
@@ -117,7 +169,7 @@ bool ParseStep(const std::vector<std::string>& words, ScenarioStep& step, std::s
   using K = ScenarioStep::Kind;
   if (command == "wait") {
     step.kind = K::Wait;
-    return p.Float(step.seconds, "seconds") && p.End();
+    return p.Seconds(step.seconds, "seconds") && p.End();
   }
   if (command == "wait-until") {
     step.seconds = 30.0f;
@@ -130,10 +182,13 @@ bool ParseStep(const std::vector<std::string>& words, ScenarioStep& step, std::s
     } else if (p.Keyword("car")) {
       step.kind = K::WaitUntilCar;
       if (!p.Int(step.number, "the voltage a car asks for")) return false;
+    } else if (p.Keyword("field")) {
+      step.kind = K::WaitUntilField;
+      if (!p.FieldCheck(step)) return false;
     } else {
-      return p.Fail("expected \"state\", \"parked\" or \"car\" after wait-until");
+      return p.Fail("expected \"state\", \"parked\", \"car\" or \"field\" after wait-until");
     }
-    if (p.Keyword("timeout") && !p.Float(step.seconds, "a timeout in seconds")) return false;
+    if (p.Keyword("timeout") && !p.Seconds(step.seconds, "a timeout in seconds")) return false;
     return p.End();
   }
   if (command == "press") {
@@ -143,7 +198,7 @@ bool ParseStep(const std::vector<std::string>& words, ScenarioStep& step, std::s
   if (command == "move") {
     step.kind = K::Move;
     if (!p.Target(step.target)) return false;
-    if (p.Keyword("over") && !p.Float(step.seconds, "seconds")) return false;
+    if (p.Keyword("over") && !p.Seconds(step.seconds, "seconds")) return false;
     return p.End();
   }
   if (command == "release") {
@@ -156,7 +211,7 @@ bool ParseStep(const std::vector<std::string>& words, ScenarioStep& step, std::s
     if (!p.Target(step.target)) return false;
     if (!p.Keyword("to")) return p.Fail("expected \"to\" between the two places of a drag");
     if (!p.Target(step.to)) return false;
-    if (p.Keyword("over") && !p.Float(step.seconds, "seconds")) return false;
+    if (p.Keyword("over") && !p.Seconds(step.seconds, "seconds")) return false;
     return p.End();
   }
   if (command == "click") {
@@ -172,6 +227,14 @@ bool ParseStep(const std::vector<std::string>& words, ScenarioStep& step, std::s
     if (!p.Word(step.word, "reachable, unreachable or auto")) return false;
     if (step.word != "reachable" && step.word != "unreachable" && step.word != "auto")
       return p.Fail("expected reachable, unreachable or auto, got \"" + step.word + "\"");
+    return p.End();
+  }
+  if (command == "time-scale") {
+    step.kind = K::TimeScale;
+    return p.Float(step.scale, "a time scale", 0.0f, ScenarioLimits::maxTimeScale) && p.End();
+  }
+  if (command == "quit") {
+    step.kind = K::Quit;
     return p.End();
   }
   if (command == "call") {
@@ -191,8 +254,11 @@ bool ParseStep(const std::vector<std::string>& words, ScenarioStep& step, std::s
     return p.End();
   }
   if (command == "expect") {
+    static const char* const kWhat =
+        "state, saved-level, key, no-key, field, object, no-object, count, log, no-log, log-line, sounds or "
+        "no-sound";
     std::string what;
-    if (!p.Word(what, "state, saved-level, key, field, object, no-object, log or no-log")) return false;
+    if (!p.Word(what, kWhat)) return false;
     if (what == "state") {
       step.kind = K::ExpectState;
       return p.Word(step.word, "a game state") && p.End();
@@ -205,10 +271,21 @@ bool ParseStep(const std::vector<std::string>& words, ScenarioStep& step, std::s
       step.kind = K::ExpectKey;
       return p.Word(step.word, "a key name") && p.Int(step.number, "an integer") && p.End();
     }
+    if (what == "no-key") {
+      step.kind = K::ExpectNoKey;
+      return p.Word(step.word, "a key name") && p.End();
+    }
     if (what == "field") {
       step.kind = K::ExpectField;
-      return p.Word(step.objectName, "an object name") && p.Word(step.word, "Component.field") &&
-             p.Word(step.text, "a value") && p.End();
+      return p.FieldCheck(step) && p.End();
+    }
+    if (what == "count") {
+      step.kind = K::ExpectCount;
+      return p.Word(step.text, "an object name") && p.Int(step.number, "a count", 0) && p.End();
+    }
+    if (what == "log-line") {
+      step.kind = K::ExpectLogLine;
+      return p.Word(step.text, "a log line") && p.End();
     }
     if (what == "object" || what == "no-object") {
       step.kind = what == "object" ? K::ExpectObject : K::ExpectNoObject;
@@ -218,44 +295,118 @@ bool ParseStep(const std::vector<std::string>& words, ScenarioStep& step, std::s
       step.kind = what == "log" ? K::ExpectLog : K::ExpectNoLog;
       return p.Word(step.text, "a log text") && p.End();
     }
-    return p.Fail(
-        "expected state, saved-level, key, field, object, no-object, log or no-log after expect, got \"" +
-        what + "\"");
+    if (what == "sounds") {
+      step.kind = K::ExpectSounds;
+      std::string clip;
+      if (!p.Word(clip, "a clip name")) return false;
+      step.text = clip;
+      while (!p.AtEnd() && p.Word(clip, "a clip name")) step.text += " " + clip;
+      return true;
+    }
+    if (what == "no-sound") {
+      step.kind = K::ExpectNoSound;
+      return p.Word(step.text, "a clip name") && p.End();
+    }
+    return p.Fail(std::string("expected ") + kWhat + " after expect, got \"" + what + "\"");
   }
   return p.Fail("unknown step \"" + command + "\"");
 }
 
-}  // namespace
+// The steps that may follow `quit`: they read the store and the log, not the game.
+bool AllowedAfterQuit(ScenarioStep::Kind kind) {
+  using K = ScenarioStep::Kind;
+  return kind == K::ExpectKey || kind == K::ExpectNoKey || kind == K::ExpectSavedLevel || kind == K::ExpectLog ||
+         kind == K::ExpectNoLog || kind == K::ExpectLogLine;
+}
 
-bool ParseScenario(std::string_view text, const std::string& file, Scenario& out, std::string& error) {
-  out.file = file;
-  out.steps.clear();
-  std::vector<std::string> words;
-  int lineNumber = 0;
-  size_t start = 0;
-  while (start <= text.size()) {
-    const size_t end = text.find('\n', start);
-    const std::string_view line =
-        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    ++lineNumber;
-    std::string message;
-    if (!Tokenize(line, words, message)) {
-      error = file + ":" + std::to_string(lineNumber) + ": " + message;
-      return false;
+// Reads one line of at most `limit` bytes into `line` (without its '\n'). False at the end of
+// the input; `tooLong` when the line goes on past the limit (the rest is not read).
+bool ReadLine(std::streambuf& in, std::string& line, size_t limit, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  int c = in.sbumpc();
+  if (c == std::char_traits<char>::eof()) return false;
+  while (c != std::char_traits<char>::eof() && c != '\n') {
+    if (line.size() == limit) {
+      tooLong = true;
+      return true;
     }
-    if (!words.empty()) {
-      ScenarioStep step;
-      step.line = lineNumber;
-      if (!ParseStep(words, step, message)) {
-        error = file + ":" + std::to_string(lineNumber) + ": " + message;
-        return false;
-      }
-      out.steps.push_back(std::move(step));
-    }
-    if (end == std::string_view::npos) break;
-    start = end + 1;
+    line.push_back(static_cast<char>(c));
+    c = in.sbumpc();
   }
   return true;
+}
+
+}  // namespace
+
+bool ParseScenario(std::istream& in, const std::string& file, Scenario& out, std::string& error) {
+  out.file = file;
+  out.steps.clear();
+  out.quits = false;
+  std::streambuf* buffer = in.rdbuf();
+  if (!buffer) {
+    error = file + ": cannot be read";
+    return false;
+  }
+  std::vector<std::string> words;
+  std::string line;
+  int lineNumber = 0;
+  bool tooLong = false;
+  while (ReadLine(*buffer, line, ScenarioLimits::maxLineBytes, tooLong)) {
+    ++lineNumber;
+    const std::string where = file + ":" + std::to_string(lineNumber) + ": ";
+    if (tooLong) {
+      error = where + "a line longer than " + std::to_string(ScenarioLimits::maxLineBytes) + " bytes";
+      return false;
+    }
+    std::string message;
+    if (!Tokenize(line, words, message)) {
+      error = where + message;
+      return false;
+    }
+    if (words.empty()) continue;
+    if (out.steps.size() == ScenarioLimits::maxSteps) {
+      error = where + "more than " + std::to_string(ScenarioLimits::maxSteps) + " steps";
+      return false;
+    }
+    ScenarioStep step;
+    step.line = lineNumber;
+    if (!ParseStep(words, step, message)) {
+      error = where + message;
+      return false;
+    }
+    if (out.quits && !AllowedAfterQuit(step.kind)) {
+      error = where + "after quit only expect key, no-key, saved-level, log, no-log and log-line may follow";
+      return false;
+    }
+    if (step.kind == ScenarioStep::Kind::Quit) out.quits = true;
+    out.steps.push_back(std::move(step));
+  }
+  return true;
+}
+
+bool ParseScenario(std::string_view text, const std::string& file, Scenario& out, std::string& error) {
+  std::istringstream in{std::string(text)};
+  return ParseScenario(in, file, out, error);
+}
+
+bool LoadScenarioFile(const std::string& path, Scenario& out, std::string& error) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (std::filesystem::is_directory(status)) {
+    error = path + ": is a folder, not a scenario file";
+    return false;
+  }
+  if (!std::filesystem::exists(status)) {
+    error = path + ": no such scenario file";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": the scenario cannot be read";
+    return false;
+  }
+  return ParseScenario(in, path, out, error);
 }
 
 }  // namespace tools

@@ -16,7 +16,9 @@
 #include "game/Game/PlayerPrefKeys.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/data/ComponentFormats.h"
 #include "engine/data/DataWriter.h"
 #include "engine/input/Input.h"
@@ -29,6 +31,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "tools/scenario/StateFields.h"
 
 namespace tools {
 namespace {
@@ -42,11 +45,18 @@ class Runner {
       : _scene(scene), _scenario(scenario), _options(options), _out(out) {}
 
   bool Run() {
+    if (!(_options.frameSeconds > 0.0f) || !std::isfinite(_options.frameSeconds)) {
+      _out << _scenario.file << ": the frame time must be a positive number of seconds\n";
+      return false;
+    }
+    // "Played since the start" is read from the null device's record, from here on.
+    engine::Audio::ClearRecorded();
     for (const ScenarioStep& step : _scenario.steps) {
       _step = &step;
       if (!RunStep(step)) return false;
     }
-    _out << _scenario.file << ": " << _scenario.steps.size() << " steps passed in " << _frames << " frames\n";
+    _out << _scenario.file << ": " << _scenario.steps.size() << " steps passed in " << _frames << " frames"
+         << (_quit ? "; the game quit" : "") << "\n";
     return true;
   }
 
@@ -68,8 +78,29 @@ class Runner {
     ++_frames;
   }
 
-  int FramesFor(float seconds) const {
-    return std::max(1, static_cast<int>(std::lround(seconds / _options.frameSeconds)));
+  // The frames that make `seconds` (at least one), or false when they would be too many to run.
+  bool FramesFor(float seconds, int& frames) {
+    const double n = std::round(static_cast<double>(seconds) / static_cast<double>(_options.frameSeconds));
+    if (!(n <= kMaxFramesPerStep))
+      return Fail(engine::ToString(seconds) + " s at a frame time of " + engine::ToString(_options.frameSeconds) +
+                  " s is more than " + std::to_string(kMaxFramesPerStep) + " frames");
+    frames = std::max(1, static_cast<int>(n));
+    return true;
+  }
+
+  static constexpr int kMaxFramesPerStep = 50000000;
+
+  // Runs frames until `done` holds (checked before each frame) or `seconds` have passed.
+  // Returns 1 when it held, 0 at the timeout, -1 when the frame count was refused.
+  template <class Done>
+  int RunUntil(float seconds, Done done) {
+    int n = 0;
+    if (!FramesFor(seconds, n)) return -1;
+    for (int i = 0; i < n; ++i) {
+      if (done()) return 1;
+      Frame();
+    }
+    return done() ? 1 : 0;
   }
 
   // The screen point of a target, or false with the reason.
@@ -132,7 +163,8 @@ class Runner {
     std::string why;
     if (!ScreenPoint(target, to, why)) return Fail(why);
     const Vec2 from = _pointer;
-    const int frames = seconds > 0.0f ? FramesFor(seconds) : 1;
+    int frames = 1;
+    if (seconds > 0.0f && !FramesFor(seconds, frames)) return false;
     for (int i = 1; i <= frames; ++i) {
       const Vec2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
       engine::Input::QueuePointerMove(engine::Input::MouseTouchId, p.x, p.y);
@@ -175,11 +207,17 @@ class Runner {
         {"GameManager.ShowLoading", [m] { return m->ShowLoading(), true; }},
         {"GameplayController.FinishGameplay",
          [gc, &in] {
-           std::string success;
-           float delay = 0.0f;
-           in >> success >> delay;
-           if (!gc || (success != "true" && success != "false")) return false;
-           gc->FinishGameplay(success == "true", delay);
+           std::string success, rest;
+           double delay = 0.0;
+           in >> success;
+           // The delay is optional; when given it is a number of seconds a scenario can wait for.
+           if (in >> delay) {
+             if (!std::isfinite(delay) || delay < 0.0 || delay > ScenarioLimits::maxSeconds) return false;
+           } else if (!in.eof()) {
+             return false;
+           }
+           if (!gc || (success != "true" && success != "false") || (in >> rest)) return false;
+           gc->FinishGameplay(success == "true", static_cast<float>(delay));
            return true;
          }},
         {"GameplayController.NextLevel", [gc] { return gc && (gc->NextLevel(), true); }},
@@ -191,31 +229,130 @@ class Runner {
     return true;
   }
 
-  bool ExpectField(const std::string& objectName, const std::string& componentField,
-                   const std::string& value) {
-    engine::GameObject* go = _scene.Find(objectName);
-    if (!go) return Fail("no active object named \"" + objectName + "\"");
+  enum class FieldResult { Match, Differs, Broken };
+
+  // Compares a field of a component on the object named `objectName` with `value`: an authored
+  // field as a data file writes it, or a run-time one the component lists for tools. Numbers
+  // match within `tolerance` when it is not negative. `why` tells what was found.
+  FieldResult CheckField(const ScenarioStep& step, std::string& why) {
+    const std::string& componentField = step.word;
     const size_t dot = componentField.find('.');
-    if (dot == std::string::npos) return Fail("expected Component.field, got \"" + componentField + "\"");
     const std::string type = componentField.substr(0, dot);
     const std::string field = componentField.substr(dot + 1);
     const engine::ComponentFormat* format = engine::ComponentFormats::Find(type);
-    if (!format) return Fail("no component type \"" + type + "\"");
-    for (const auto& c : go->components()) {
-      if (std::type_index(typeid(*c)) != format->type) continue;
-      engine::DataWriter writer(_scenario.file);
-      const engine::Json json = format->write(*c, writer);
-      if (!json.contains(field)) return Fail(type + " has no authored field \"" + field + "\"");
-      engine::Json expected = engine::Json::parse(value, nullptr, false);
-      // A text field takes the bare text: the scenario's own quotes are gone by now ("LEVEL 2").
-      if (json[field].is_string() && !expected.is_string()) expected = value;
-      if (expected.is_discarded()) return Fail("\"" + value + "\" is not a data-file value");
-      if (json[field] != expected)
-        return Fail("expected " + componentField + " of " + objectName + " to be " + expected.dump() +
-                    ", it is " + json[field].dump());
-      return true;
+    if (!format) {
+      why = "no component type \"" + type + "\"";
+      return FieldResult::Broken;
     }
-    return Fail(objectName + " has no " + type);
+    const std::string who = step.onCar ? "the car asking for " + std::to_string(step.number) : step.objectName;
+    engine::GameObject* go = nullptr;
+    if (step.onCar) {
+      if (CarController* car = CarInLot(step.number)) go = &car->gameObject();
+    } else {
+      go = _scene.Find(step.objectName);
+    }
+    if (!go) {
+      why = step.onCar ? "no car asking for " + std::to_string(step.number) + " that has not left its lot"
+                       : "no active object named \"" + step.objectName + "\"";
+      return FieldResult::Differs;
+    }
+    for (const auto& c : go->components()) {
+      const engine::Component& component = *c;  // typeid of a plain reference: no call inside it
+      if (std::type_index(typeid(component)) != format->type) continue;
+      engine::DataWriter writer(_scenario.file);
+      engine::Json json = format->write(*c, writer);
+      if (!json.contains(field)) json = StateFields(*c);
+      if (!json.contains(field)) {
+        why = type + " has no field \"" + field + "\" (authored or run-time)";
+        return FieldResult::Broken;
+      }
+      const engine::Json& actual = json[field];
+      engine::Json expected = engine::Json::parse(step.text, nullptr, false);
+      // A text field takes the bare text: the scenario's own quotes are gone by now ("LEVEL 2").
+      if (actual.is_string() && !expected.is_string()) expected = step.text;
+      if (expected.is_discarded()) {
+        why = "\"" + step.text + "\" is not a data-file value";
+        return FieldResult::Broken;
+      }
+      bool same = actual == expected;
+      if (!same && step.tolerance >= 0.0f && actual.is_number() && expected.is_number())
+        same = std::fabs(actual.get<double>() - expected.get<double>()) <= static_cast<double>(step.tolerance);
+      if (same) return FieldResult::Match;
+      why = "expected " + componentField + " of " + who + " to be " + expected.dump() +
+            (step.tolerance >= 0.0f ? " within " + engine::ToString(step.tolerance) : std::string()) +
+            ", it is " + actual.dump();
+      return FieldResult::Differs;
+    }
+    why = who + " has no " + type;
+    return FieldResult::Differs;
+  }
+
+  bool ExpectField(const ScenarioStep& step) {
+    std::string why;
+    if (CheckField(step, why) == FieldResult::Match) return true;
+    return Fail(why);
+  }
+
+  bool WaitUntilField(const ScenarioStep& step) {
+    std::string why;
+    bool broken = false;
+    const int held = RunUntil(step.seconds, [&] {
+      const FieldResult r = CheckField(step, why);
+      broken = r == FieldResult::Broken;
+      return r != FieldResult::Differs;
+    });
+    if (held < 0) return false;
+    if (broken) return Fail(why);
+    if (held == 1) return true;
+    return Fail("not within " + engine::ToString(step.seconds) + " s: " + why);
+  }
+
+  // Active objects named `name`, templates left out.
+  int CountNamed(const std::string& name) const {
+    std::vector<engine::GameObject*> roots;
+    _scene.GetRootObjects(roots, false);
+    int count = 0;
+    std::vector<const engine::Transform*> pending;
+    for (const engine::GameObject* root : roots) pending.push_back(&root->transform());
+    while (!pending.empty()) {
+      const engine::Transform* t = pending.back();
+      pending.pop_back();
+      const engine::GameObject& go = t->gameObject();
+      if (!go.activeInHierarchy()) continue;
+      if (go.name == name) ++count;
+      for (const engine::Transform* child : t->children()) pending.push_back(child);
+    }
+    return count;
+  }
+
+  // True when some line the game logged is exactly `text`, with or without its "[level] " tag;
+  // an entry of several lines is several console lines.
+  bool LoggedLine(const std::string& text) const {
+    static const char* const kLevels[] = {"debug", "info", "warning", "error"};
+    for (const engine::LogEntry& e : _log.Entries()) {
+      const std::string tag = std::string("[") + kLevels[static_cast<int>(e.level)] + "] ";
+      size_t start = 0;
+      while (start <= e.text.size()) {
+        const size_t end = std::min(e.text.find('\n', start), e.text.size());
+        const std::string_view line(e.text.data() + start, end - start);
+        if (line == text || (text.size() == tag.size() + line.size() && text.compare(0, tag.size(), tag) == 0 &&
+                             text.compare(tag.size(), std::string::npos, line) == 0))
+          return true;
+        start = end + 1;
+      }
+    }
+    return false;
+  }
+
+  // The game closes in order, as when its window is closed: every object is destroyed, so what
+  // is written on the way out (the coin counter's amount) is in the store.
+  void Quit() {
+    std::vector<engine::GameObject*> roots;
+    _scene.GetRootObjects(roots, false);
+    for (engine::GameObject* root : roots) _scene.Destroy(*root);
+    _scene.FlushDestroyed();
+    engine::Time::SetTimeScale(1.0f);
+    _quit = true;
   }
 
   // True when a car holds the lot whose position is the object named `lot`, has backed in (its
@@ -230,6 +367,16 @@ class Runner {
       if (ui && ui->activeInHierarchy() && !car->HasLeft() && !car->IsBurned()) return true;
     }
     return false;
+  }
+
+  // The first car (in creation order) that asks for `volt` and has neither left its lot nor
+  // exploded: driving in, parked or charging.
+  CarController* CarInLot(int volt) const {
+    std::vector<CarController*> cars;
+    _scene.FindObjectsOfType<CarController>(cars, false);
+    for (CarController* car : cars)
+      if (car->requiredVolt == volt && !car->HasLeft() && !car->IsBurned()) return car;
+    return nullptr;
   }
 
   // The first parked car (in creation order) that asks for `volt` and whose socket is empty.
@@ -250,36 +397,38 @@ class Runner {
     using K = ScenarioStep::Kind;
     engine::KeyValueStore& store = engine::KeyValueStore::Default();
     switch (step.kind) {
-      case K::Wait:
-        for (int i = 0, n = FramesFor(step.seconds); i < n; ++i) Frame();
+      case K::Wait: {
+        int n = 0;
+        if (!FramesFor(step.seconds, n)) return false;
+        for (int i = 0; i < n; ++i) Frame();
         return true;
+      }
       case K::WaitUntil: {
         const auto state = engine::EnumFromString<GameState>(step.word);
         if (!state) return Fail("\"" + step.word + "\" is not a game state");
-        for (int i = 0, n = FramesFor(step.seconds); i < n; ++i) {
-          if (GameManager* m = GameManager::Instance(); m && m->CurrentGameState() == *state) return true;
-          Frame();
-        }
+        const int held = RunUntil(step.seconds, [&] {
+          GameManager* m = GameManager::Instance();
+          return m && m->CurrentGameState() == *state;
+        });
+        if (held != 0) return held > 0;
         GameManager* m = GameManager::Instance();
         return Fail("the game did not reach state " + step.word + " within " +
                     engine::ToString(step.seconds) + " s; it is in " +
                     (m ? std::string(engine::EnumToString(m->CurrentGameState())) : "no state"));
       }
       case K::WaitUntilParked: {
-        for (int i = 0, n = FramesFor(step.seconds); i < n; ++i) {
-          if (ParkedIn(step.word)) return true;
-          Frame();
-        }
+        const int held = RunUntil(step.seconds, [&] { return ParkedIn(step.word); });
+        if (held != 0) return held > 0;
         return Fail("no car parked in \"" + step.word + "\" within " + engine::ToString(step.seconds) + " s");
       }
       case K::WaitUntilCar: {
-        for (int i = 0, n = FramesFor(step.seconds); i < n; ++i) {
-          if (WaitingCar(step.number)) return true;
-          Frame();
-        }
+        const int held = RunUntil(step.seconds, [&] { return WaitingCar(step.number) != nullptr; });
+        if (held != 0) return held > 0;
         return Fail("no parked car asked for " + std::to_string(step.number) + " within " +
                     engine::ToString(step.seconds) + " s");
       }
+      case K::WaitUntilField:
+        return WaitUntilField(step);
       case K::Press:
         if (!Pointer(step.target, 0)) return false;
         Frame();
@@ -322,6 +471,12 @@ class Runner {
         engine::NetworkReachability::SetOverride(*mode);
         return true;
       }
+      case K::TimeScale:
+        engine::Time::SetTimeScale(step.scale);
+        return true;
+      case K::Quit:
+        Quit();
+        return true;
       case K::Call:
         return Call(step.word, step.text);
       case K::ResetStore:
@@ -349,8 +504,23 @@ class Runner {
                       std::to_string(v));
         return true;
       }
+      case K::ExpectNoKey:
+        if (store.HasKey(step.word))
+          return Fail("expected no key \"" + step.word + "\" in the store; it holds " +
+                      std::to_string(store.GetInt(step.word, 0)));
+        return true;
       case K::ExpectField:
-        return ExpectField(step.objectName, step.word, step.text);
+        return ExpectField(step);
+      case K::ExpectCount: {
+        const int count = CountNamed(step.text);
+        if (count != step.number)
+          return Fail("expected " + std::to_string(step.number) + " active objects named \"" + step.text +
+                      "\", there are " + std::to_string(count));
+        return true;
+      }
+      case K::ExpectLogLine:
+        if (!LoggedLine(step.text)) return Fail("expected a log line that is exactly \"" + step.text + "\"");
+        return true;
       case K::ExpectLog:
         if (!_log.Contains(step.text)) return Fail("expected a log line containing \"" + step.text + "\"");
         return true;
@@ -363,8 +533,50 @@ class Runner {
       case K::ExpectNoLog:
         if (_log.Contains(step.text)) return Fail("expected no log line containing \"" + step.text + "\"");
         return true;
+      case K::ExpectSounds:
+        return ExpectSounds(step.text);
+      case K::ExpectNoSound:
+        for (const engine::AudioEvent& e : engine::Audio::Recorded())
+          if (IsSound(e, step.text)) return Fail("expected no sound \"" + step.text + "\"; it played");
+        return true;
     }
     return Fail("unknown step");
+  }
+
+  // A clip that started (as an effect or as the music) and is named `name`: its path inside
+  // content/, or its file name without the folder and ".wav".
+  static bool IsSound(const engine::AudioEvent& e, const std::string& name) {
+    if (!e.clip || (e.kind != engine::AudioEvent::Kind::Play && e.kind != engine::AudioEvent::Kind::MusicStart))
+      return false;
+    const std::string& path = e.clip->path;
+    if (path == name) return true;
+    const size_t slash = path.rfind('/');
+    std::string stem = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".wav") == 0) stem.resize(stem.size() - 4);
+    return stem == name;
+  }
+
+  bool ExpectSounds(const std::string& names) {
+    const std::vector<engine::AudioEvent>& played = engine::Audio::Recorded();
+    size_t at = 0;
+    size_t start = 0;
+    while (start < names.size()) {
+      size_t end = names.find(' ', start);
+      if (end == std::string::npos) end = names.size();
+      const std::string name = names.substr(start, end - start);
+      start = end + 1;
+      while (at < played.size() && !IsSound(played[at], name)) ++at;
+      if (at == played.size()) {
+        std::string heard;
+        for (const engine::AudioEvent& e : played)
+          if (e.clip && (e.kind == engine::AudioEvent::Kind::Play || e.kind == engine::AudioEvent::Kind::MusicStart))
+            heard += (heard.empty() ? "" : " ") + e.clip->path;
+        return Fail("expected the sound \"" + name + "\" in the order \"" + names + "\"; played: " +
+                    (heard.empty() ? "nothing" : heard));
+      }
+      ++at;
+    }
+    return true;
   }
 
   engine::Scene& _scene;
@@ -375,6 +587,7 @@ class Runner {
   engine::Log::Capture _log;
   Vec2 _pointer{0.0f};
   int _frames = 0;
+  bool _quit = false;
 };
 
 }  // namespace

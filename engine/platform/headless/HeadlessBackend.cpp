@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/OrderlyExit.h"
 
 namespace engine {
 
@@ -9,6 +10,7 @@ int RunHeadless(Scene& scene, const FrameLoopOptions& options, const std::functi
   Random::InitState(options.seed);
   FrameLoop loop(scene);
   for (int i = 0; options.frames <= 0 || i < options.frames; ++i) {
+    if (OrderlyExit::Requested()) break;  // a signal: the caller ends the scene in order
     if (beforeFrame && !beforeFrame(i)) break;
     loop.RunFrame(options.frameSeconds);
   }

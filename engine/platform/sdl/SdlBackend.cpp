@@ -3,16 +3,21 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <memory>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/FrameLoop.h"
+#include "engine/platform/OrderlyExit.h"
 #include "engine/platform/sdl/PngWriter.h"
+#include "engine/platform/sdl/SdlRumble.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/gl/GlDrawSystem.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/services/Haptics.h"
 
 namespace engine {
 namespace {
@@ -39,6 +44,15 @@ struct DrawBinding {
   DrawBinding& operator=(const DrawBinding&) = delete;
 };
 
+/// Plays the haptic patterns as controller rumble while the window runs, however the loop ends.
+struct RumbleBinding {
+  std::shared_ptr<SdlRumble> rumble = std::make_shared<SdlRumble>();
+  RumbleBinding() { Haptics::SetBackend(rumble); }
+  ~RumbleBinding() { Haptics::SetBackend(nullptr); }
+  RumbleBinding(const RumbleBinding&) = delete;
+  RumbleBinding& operator=(const RumbleBinding&) = delete;
+};
+
 }  // namespace
 
 int RunWindowed(Scene& scene, const WindowOptions& options, std::function<bool(int frame)> beforeFrame) {
@@ -50,19 +64,24 @@ int RunWindowed(Scene& scene, const WindowOptions& options, std::function<bool(i
   }
   Random::InitState(options.seed);
   DrawBinding binding(scene, window.renderer());
+  RumbleBinding rumble;
   FrameLoop loop(scene);
   double last = Now();
   double deadline = last;
   bool fresh = true;  // no previous frame to measure from
   for (int frame = 0; options.frames <= 0 || frame < options.frames; ++frame) {
-    if (!window.PumpEvents()) break;
-    while (window.paused() && !window.quitRequested()) {
-      // Minimised or hidden: sleep until SDL has something to say.
-      SDL_WaitEventTimeout(nullptr, 250);
-      window.PumpEvents();
-      fresh = true;
+    if (!window.PumpEvents() || OrderlyExit::Requested()) break;
+    if (window.paused()) {
+      // Minimised or hidden: nothing sounds, and the loop sleeps until SDL has something to say.
+      Audio::SetPaused(true);
+      while (window.paused() && !window.quitRequested() && !OrderlyExit::Requested()) {
+        SDL_WaitEventTimeout(nullptr, 250);
+        window.PumpEvents();
+        fresh = true;
+      }
+      Audio::SetPaused(false);
     }
-    if (window.quitRequested()) break;
+    if (window.quitRequested() || OrderlyExit::Requested()) break;
     if (window.TakeResumed()) fresh = true;
     const double start = Now();
     const float dt = fresh ? NominalFrameSeconds(window) : static_cast<float>(start - last);
@@ -71,6 +90,7 @@ int RunWindowed(Scene& scene, const WindowOptions& options, std::function<bool(i
     fresh = false;
     if (beforeFrame && !beforeFrame(frame)) break;
     loop.RunFrame(dt);
+    rumble.rumble->Update();
     window.Swap();
     // Vsync paces the swap where it works; the cap keeps the target when it does not (vsync off,
     // a driver that ignores it, a display faster than the target).
@@ -104,6 +124,7 @@ bool RenderOffscreen(Scene& scene, int frames, const WindowOptions& options, std
   FrameLoop loop(scene);
   const int count = std::max(frames, 1);
   for (int frame = 0; frame < count; ++frame) {
+    if (OrderlyExit::Requested()) break;
     if (beforeFrame && !beforeFrame(frame)) break;
     loop.RunFrame(1.0f / 60.0f);
   }
@@ -112,6 +133,11 @@ bool RenderOffscreen(Scene& scene, int frames, const WindowOptions& options, std
   // The last frame is still in the back buffer: read it before any swap.
   window.renderer().ReadPixels(width, height, rgba);
   return true;
+}
+
+bool ShowErrorMessage(const std::string& title, const std::string& text) {
+  // SDL allows this before (and without) SDL_Init.
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
 }
 
 int TakeScreenshot(Scene& scene, int frames, const std::string& pngPath,

@@ -17,10 +17,12 @@ class Scene;
 /// returns false). Each frame: SDL events fed to Input, beforeFrame(frameIndex), Scene::RunFrame
 /// with the real time since the last frame (drawing at FrameStage::Draw), then the swap; paced to
 /// Time::TargetFrameRate() by vsync and a sleep cap. While the window is minimised or hidden no
-/// frame runs, and the first frame after it comes back gets a normal frame time. Escape reaches
+/// frame runs and audio is paused, and the first frame after it comes back gets a normal frame
+/// time. Haptic patterns play as rumble on the game controllers plugged in. Escape reaches
 /// the game as KeyCode::Escape; F11 and Alt+Enter toggle fullscreen.
-/// Returns the frames run, or -1 when no window or GL context could be made (the reason is
-/// logged). The scene stays alive: destroying it afterwards runs every OnDestroy.
+/// An exit asked for through OrderlyExit (SIGTERM, SIGINT, SIGHUP) ends the loop like a closed
+/// window. Returns the frames run, or -1 when no window or GL context could be made (the reason
+/// is logged). The scene stays alive: destroying it afterwards runs every OnDestroy.
 int RunWindowed(Scene& scene, const WindowOptions& options = {},
                 std::function<bool(int frame)> beforeFrame = {});
 
@@ -32,6 +34,10 @@ int RunWindowed(Scene& scene, const WindowOptions& options = {},
 /// False with the reason logged when the driver or GL is unavailable.
 bool RenderOffscreen(Scene& scene, int frames, const WindowOptions& options, std::vector<uint8_t>& rgba,
                      int& width, int& height, std::function<bool(int frame)> beforeFrame = {});
+
+/// Shows `text` in a message box of the desktop (a player who started the game from a menu sees
+/// no terminal). False when no box could be shown (no display); the caller has printed it too.
+bool ShowErrorMessage(const std::string& title, const std::string& text);
 
 /// RenderOffscreen with the default window size (540 x 960), written to `pngPath`.
 /// Returns 0 on success, 1 when rendering failed, 2 when the file could not be written.

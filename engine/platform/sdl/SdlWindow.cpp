@@ -7,9 +7,11 @@
 
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/platform/sdl/WindowIcon.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlShaderSources.h"
@@ -50,6 +52,8 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
   // Fingers are handled as touches; the mouse events SDL makes from them are dropped below, and
   // mouse events never become touches.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // SIGINT and SIGTERM belong to engine::OrderlyExit (which also takes SIGHUP), not to SDL.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   const int init = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (options.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   if (init != 0) {
@@ -109,6 +113,11 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
     return false;
   }
   SDL_GL_MakeCurrent(_window, _context);
+  if (!options.iconPath.empty()) {
+    std::string iconError;
+    _hasIcon = WindowIcon::Apply(_window, options.iconPath, iconError);
+    if (!_hasIcon) Log::Warning("window: no icon: " + iconError);
+  }
   const char* missing = nullptr;
   if (!gl::LoadGlApi(&SDL_GL_GetProcAddress, &missing)) {
     error = std::string("the GL context lacks ") + (missing ? missing : "a function");
@@ -147,6 +156,7 @@ void SdlWindow::Close() {
   _videoInitialised = false;
   _paused = false;
   _quit = false;
+  _hasIcon = false;
   _fingers = {};
 }
 
@@ -221,6 +231,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
           _paused = true;
+          Application::SetPaused(true);
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -231,6 +242,11 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           Input::QueueFocusLost();
+          Application::SetPaused(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          // Back in front; the game chooses when to go on (its pause card waits for the player).
+          Application::SetPaused(false);
           break;
         default:
           break;

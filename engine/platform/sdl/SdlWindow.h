@@ -55,6 +55,8 @@ class SdlWindow {
   int drawableHeight() const { return _drawableHeight; }
   SDL_Window* window() const { return _window; }
   GlRenderer& renderer() { return *_renderer; }
+  /// True when the window was given the icon WindowOptions::iconPath names.
+  bool hasIcon() const { return _hasIcon; }
   /// The GL version string of the context.
   const std::string& glVersion() const { return _glVersion; }
 
@@ -75,6 +77,7 @@ class SdlWindow {
   bool _resumed = false;
   bool _quit = false;
   bool _vsync = false;
+  bool _hasIcon = false;
   int _windowWidth = 0;
   int _windowHeight = 0;
   int _drawableWidth = 0;

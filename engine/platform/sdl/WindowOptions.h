@@ -31,6 +31,8 @@ struct WindowOptions {
   uint64_t seed = 1;
   /// Font files tried before content/fonts/DejaVuSans-Bold.ttf and the system's DejaVu.
   std::vector<std::string> fontPaths;
+  /// A PNG shown as the window's icon; empty for the system's default.
+  std::string iconPath;
   /// Side of the shadow map, texels; 0 turns shadows off.
   int shadowMapSize = 1024;
 };

@@ -6,7 +6,13 @@
 // WebGL2. Only functions of the OpenGL ES 3.0 subset are listed, so nothing desktop-only can
 // creep into the renderer.
 
+#if defined(__EMSCRIPTEN__)
+// The browser build: WebGL2 has the OpenGL ES 3.0 names and types; the addresses come from the
+// web backend's loader (engine/platform/web).
+#include <GLES3/gl3.h>
+#else
 #include <GL/glcorearb.h>
+#endif
 
 namespace engine::gl {
 

@@ -11,6 +11,9 @@
 //   5. camera and world canvases through the camera (depth-tested), then overlay canvases in
 //      screen pixels, bottom first.
 // docs/rendering.md lists the shader names and the material properties each one reads.
+// GlRenderer.cpp holds set-up, the mesh caches and Render; each pass has its own file:
+// GlShadowPass.cpp (2), GlScenePass.cpp (3, and collecting the draws), GlParticlePass.cpp (4),
+// GlUiPass.cpp (5).
 //
 // Needs a current GL 3.3 core (or ES 3.0 / WebGL2) context with gl::LoadGlApi done. After
 // warm-up a frame allocates nothing: every buffer, CPU or GPU, grows and is reused.

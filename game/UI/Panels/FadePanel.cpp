@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/Game/GameSounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -55,6 +56,7 @@ void FadePanel::PlayFadeAnimation(std::function<void()> onClosedCallback,
                                   std::function<void()> onFinishCallBack) {
   SetCanvas(true);
   ++_runningCount;
+  GameSounds::Play(GameSounds::Cue::Curtain);
   switch (fadeType) {
     case FadeType::VerticalFade:
       FadePanelVersion2(std::move(onClosedCallback), std::move(onFinishCallBack));

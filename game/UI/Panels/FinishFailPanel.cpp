@@ -15,10 +15,19 @@ void FinishFailPanel::Awake() {
   } else {
     engine::Log::Error(name() + ": FinishFailPanel.passButton is not set");
   }
+  if (engine::Button* button = restartButton.Get()) {
+    button->onClick.Subscribe(this, &FinishFailPanel::Restart);
+  } else {
+    engine::Log::Error(name() + ": FinishFailPanel.restartButton is not set");
+  }
 }
 
 void FinishFailPanel::Pass() {
   if (GameManager* manager = GameManager::Instance()) manager->ReturnMenu();
+}
+
+void FinishFailPanel::Restart() {
+  if (GameManager* manager = GameManager::Instance()) manager->RestartGameplay();
 }
 
 }  // namespace UI::Panels

@@ -1,6 +1,6 @@
 #pragma once
 // The screen of the FinishFail state: its button returns to the menu, which rebuilds the same
-// level.
+// level; Restart beside it plays a fresh copy of the level at once.
 
 #include "game/UI/Panels/UIPanel.h"
 #include "engine/core/Object.h"
@@ -12,10 +12,13 @@ class FinishFailPanel : public UIPanel {
  public:
   /// Returns to the menu.
   engine::Ref<engine::Button> passButton;
+  /// Restarts the level without stopping at the menu.
+  engine::Ref<engine::Button> restartButton;
 
   template <class V>
   void Reflect(V& v) {
     v("passButton", passButton);
+    v("restartButton", restartButton);
   }
 
  protected:
@@ -23,6 +26,7 @@ class FinishFailPanel : public UIPanel {
 
  private:
   void Pass();
+  void Restart();
 };
 
 }  // namespace UI::Panels

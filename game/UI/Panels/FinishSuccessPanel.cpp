@@ -1,6 +1,9 @@
 #include "game/UI/Panels/FinishSuccessPanel.h"
 
+#include <string>
+
 #include "game/Game/GameManager.h"
+#include "game/Game/GameplayController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/data/ComponentFormats.h"
@@ -22,6 +25,34 @@ void FinishSuccessPanel::OnShowPanel() {
   if (engine::ParticleSystem* confetti = confettiLeft.Get()) confetti->Play();
   if (engine::ParticleSystem* confetti = confettiRight.Get()) confetti->Play();
   if (engine::Animator* animator = emoji.Get()) animator->Play("Emoji", 0, 0.0f);
+  ShowResult();
+}
+
+void FinishSuccessPanel::Update() {
+  if (IsShown() || canvasGroup().alpha > 0.0f || _starsCleared) return;
+  for (const engine::Ref<UI::StarIcon>& star : stars)
+    if (UI::StarIcon* s = star.Get()) s->Clear();
+  _starsCleared = true;
+}
+
+void FinishSuccessPanel::ShowResult() {
+  _starsCleared = false;
+  const GameManager* manager = GameManager::Instance();
+  const GameplayController* gameplay = manager ? manager->gameplayController.Get() : nullptr;
+  if (!gameplay) return;
+  const GameplayController::LevelResult& result = gameplay->lastResult();
+  if (engine::Text* label = carsText.Get())
+    label->text =
+        std::to_string(result.carsCharged) + "/" + std::to_string(result.carsTotal) + " CARS CHARGED";
+  for (size_t i = 0; i < stars.size(); ++i) {
+    StarIcon* star = stars[i].Get();
+    if (!star) continue;
+    if (static_cast<int>(i) < result.stars) {
+      star->Pop(firstStarDelay + starInterval * static_cast<float>(i));
+    } else {
+      star->Show(false);
+    }
+  }
 }
 
 void FinishSuccessPanel::Pass() {

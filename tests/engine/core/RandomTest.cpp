@@ -30,6 +30,28 @@ TEST(RandomTest, SameSeedSameSequenceAndRangesHoldTheirEnds) {
   EXPECT_EQ(Random::Range(5, 5), 5);  // an empty range gives its start
 }
 
+// The generator is PCG32 exactly: its published reference output for seed 42, sequence 54. A
+// level built from a seed on another platform draws the same numbers.
+TEST(RandomTest, AStreamIsPcg32AndLeavesTheSharedSourceAlone) {
+  RandomStream reference(42u, 54u);
+  for (const uint32_t expected : {0xa15c02b7u, 0x7b47f409u, 0xba1d3330u, 0x83d2f293u, 0xbfa4784bu, 0xcbed606eu})
+    EXPECT_EQ(reference.NextUInt(), expected);
+
+  Random::InitState(7);
+  const int shared = Random::Range(0, 1 << 30);
+  Random::InitState(7);
+  RandomStream a(99);
+  RandomStream b(99);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(a.Range(-3, 1000), b.Range(-3, 1000));
+  EXPECT_EQ(Random::Range(0, 1 << 30), shared);  // the streams drew nothing from it
+  for (int i = 0; i < 1000; ++i) {
+    const int v = a.Range(-3, 4);
+    ASSERT_GE(v, -3);
+    ASSERT_LT(v, 4);
+  }
+  EXPECT_EQ(a.Range(9, 2), 9);
+}
+
 TEST(LogTest, CaptureSeesLinesAndFormatFillsPlaceholders) {
   Log::Capture capture;
   Log::Warning(Format("Invalid level id: {0}", {"12"}));

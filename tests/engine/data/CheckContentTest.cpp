@@ -29,3 +29,27 @@ TEST(CheckContent, ReportsEveryFaultOfEveryFile) {
     EXPECT_NE(report.find(line), std::string::npos) << line << "\nin:\n" << report;
   EXPECT_EQ(report.find("level-02.json"), std::string::npos) << report;
 }
+
+// Numbers that are not finite reach nothing: each is reported with its file and JSON path, and a
+// curve key's slope may still be infinite (a step).
+TEST(CheckContent, ReportsNumbersThatAreNotFinite) {
+  std::ostringstream out;
+  EXPECT_EQ(engine::CheckContent(FixturesFolder() / "check" / "non-finite", out), 1);
+  const std::string report = out.str();
+  const std::string component = "level-01.json: /objects/0/components/TestEveryKind/";
+  const std::string material = "level-01.json: /objects/1/components/MeshRenderer/sharedMaterial/floats/";
+  const std::string expected[] = {
+      component + "ratio: expected a number, got \"NaN\" (not a number is never allowed)\n",
+      component + "precise: expected a finite number, got \"Infinity\"\n",
+      component + "v3/1: expected a finite number, got \"-Infinity\"\n",
+      component + "weights/1: number out of range: 1e+39\n",
+      component + "curve/keys/0/time: expected a finite number, got \"Infinity\"\n",
+      component + "curve/keys/1/value: expected a number, got \"NaN\" (not a number is never allowed)\n",
+      material + "_Glossiness: expected a number, got \"NaN\" (not a number is never allowed)\n",
+      material + "_Cutoff: number out of range: 1e+39\n",
+      ": 8 faults\n",
+  };
+  for (const std::string& line : expected)
+    EXPECT_NE(report.find(line), std::string::npos) << line << "\nin:\n" << report;
+  EXPECT_EQ(report.find("outTangent"), std::string::npos) << report;
+}

@@ -178,6 +178,43 @@ TEST(SceneFileInstantiate, ReferencesInsideTheTemplateFollowTheCopyAndOthersAreK
   EXPECT_EQ(original.plugObject.Get(), &Child(charger, "Plug"));
 }
 
+// A template made from text (a generated level): it never runs, is not cached, its template
+// references are resolved in the content folder, and a second root is refused like in a file.
+TEST(SceneFileTemplateText, NeverRunsIsNotCachedAndHoldsOneRoot) {
+  const ContentRoot content(FixturesFolder());
+  Scene scene;
+  const std::string text = R"({"objects": [{"name": "Made", "components": {"TestHookLog": {}},
+    "children": [{"id": "p", "name": "Plug", "components": {"TestPlug": {"volt": 4}}},
+                 {"name": "Socket", "components": {"TestSocket": {"plug": "#p", "spare": {"template": "cars/car-red.json"}}}}]}]})";
+  std::vector<std::string> log;
+  TestHookLog::log = &log;
+  const LoadResult first = SceneFile::LoadTemplateText(scene, "made.json", text, content);
+  const LoadResult second = SceneFile::LoadTemplateText(scene, "made.json", text, content);
+  TestHookLog::log = nullptr;
+  ASSERT_TRUE(first.ok()) << Join(first.errors);
+  ASSERT_TRUE(second.ok()) << Join(second.errors);
+  EXPECT_TRUE(log.empty());  // a template's components never run
+  GameObject& made = *first.roots.at(0);
+  EXPECT_TRUE(made.IsTemplate());
+  EXPECT_NE(&made, second.roots.at(0));  // not cached: each call makes its own
+  const GameObject* car = SceneFile::LoadTemplate(scene, "cars/car-red.json", content).roots.at(0);
+  EXPECT_EQ(Child(made, "Socket").GetComponent<TestSocket>()->spare.Get(), car);
+  EXPECT_EQ(Child(made, "Socket").GetComponent<TestSocket>()->plug->volt, 4);
+  const size_t before = scene.ObjectCount();
+  GameObject& copy = scene.Instantiate(made);
+  EXPECT_FALSE(copy.IsTemplate());
+  scene.DestroyImmediate(copy);
+  scene.DestroyImmediate(*second.roots[0]);
+  EXPECT_EQ(scene.ObjectCount(), before - 3);
+
+  const LoadResult two = SceneFile::LoadTemplateText(scene, "two.json", R"({"objects": [{"name": "A"}, {"name": "B"}]})", content);
+  EXPECT_FALSE(two.ok());
+  EXPECT_TRUE(two.roots.empty());
+  EXPECT_NE(Join(two.errors).find("two.json: /objects: a template file holds exactly one root object"), std::string::npos)
+      << Join(two.errors);
+  EXPECT_EQ(scene.ObjectCount(), before - 3);
+}
+
 // Each bad file is refused with the file, the JSON path and what was expected, and leaves the
 // scene exactly as it was: no object and no newly cached template stays behind.
 TEST(SceneFileErrors, NameFilePathAndExpectationAndLeaveNothingBehind) {

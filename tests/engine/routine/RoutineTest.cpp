@@ -595,6 +595,8 @@ TEST_F(RoutineTest, StoppingAnOuterRoutineDestroysTheInnerOne) {
 
 // [SECTION] failures
 
+// Death tests fork a child process, which the browser build's test run under node cannot.
+#if GTEST_HAS_DEATH_TEST
 Routine Throws() {
   co_await NextFrame{};
   throw 42;
@@ -610,5 +612,6 @@ TEST(RoutineDeathTest, AnEscapingExceptionTerminates) {
       },
       "exception escaped a timed routine");
 }
+#endif
 
 }  // namespace

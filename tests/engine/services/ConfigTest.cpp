@@ -23,7 +23,8 @@ Config::EnvironmentLookup Environment(const std::map<std::string, std::string>& 
 TEST(Config, DefaultsAreUsableAddressesAndTheUsersDataFolder) {
   const Config config;
   EXPECT_TRUE(WebAddress::Parse(config.probeUrl).value_or(WebAddress()).IsHttps()) << config.probeUrl;
-  EXPECT_TRUE(WebAddress::Parse(config.privacyPolicyUrl).value_or(WebAddress()).IsHttps());
+  // No address: the settings screen shows the privacy policy the game ships with.
+  EXPECT_TRUE(config.privacyPolicyUrl.empty());
   EXPECT_EQ(config.network, Config::NetworkMode::Auto);
   EXPECT_TRUE(config.dataDirectory.empty());
 }

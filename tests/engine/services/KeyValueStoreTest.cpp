@@ -1,11 +1,17 @@
 #include "engine/services/KeyValueStore.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+// The browser build keeps its stores without SQLite (engine/services/web): the tests of the
+// SQLite file itself, and the one that forks, are the desktop's alone.
+#if !defined(__EMSCRIPTEN__)
 #include <sqlite3.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 
+#include <csignal>
 #include <ctime>
+#include <map>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -14,6 +20,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Config.h"
+#if !defined(__EMSCRIPTEN__)
+#include "tests/engine/services/FaultyVfs.h"
+#endif
 #include "tests/engine/services/TempFolder.h"
 
 using namespace engine;
@@ -116,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(KeyValueStore, KeyValueStoreContract,
                          });
 
 // ---- the file -------------------------------------------------------------------------------------
+#if !defined(__EMSCRIPTEN__)
 
 // Every (key, value) row in the file, read with SQLite directly.
 std::vector<std::pair<std::string, int>> RowsInFile(const std::string& path) {
@@ -187,6 +197,7 @@ TEST(KeyValueStoreFile, WritesOutliveTheProcessThatMadeThem) {
   EXPECT_EQ(header[19], 1);
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"prefs.db"});
 }
+#endif
 
 // ---- recovery -------------------------------------------------------------------------------------
 
@@ -196,6 +207,7 @@ std::string Garbage(size_t bytes) {
   return out;
 }
 
+#if !defined(__EMSCRIPTEN__)
 // A real store whose header and schema are intact but whose table page is overwritten: only a
 // check of every page notices.
 std::string StoreWithDamagedTablePage(const TempFolder& folder) {
@@ -211,6 +223,7 @@ std::string StoreWithDamagedTablePage(const TempFolder& folder) {
   for (size_t i = pageSize; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
   return bytes;
 }
+#endif
 
 struct DamageCase {
   const char* name;
@@ -255,9 +268,14 @@ TEST_P(KeyValueStoreRecovery, DamagedFileIsKeptAsideAndAFreshStoreWorks) {
 INSTANTIATE_TEST_SUITE_P(
     KeyValueStore, KeyValueStoreRecovery,
     ::testing::Values(DamageCase{"Garbage", [](const TempFolder&) { return Garbage(5000); }},
-                      DamageCase{"ShortGarbage", [](const TempFolder&) { return Garbage(7); }},
-                      DamageCase{"DamagedTablePage", StoreWithDamagedTablePage}),
+                      DamageCase{"ShortGarbage", [](const TempFolder&) { return Garbage(7); }}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+#if !defined(__EMSCRIPTEN__)
+INSTANTIATE_TEST_SUITE_P(
+    KeyValueStoreSqlite, KeyValueStoreRecovery,
+    ::testing::Values(DamageCase{"DamagedTablePage", StoreWithDamagedTablePage}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+#endif
 
 TEST(KeyValueStoreRecoveryNames, AnEarlierCopyIsNeverOverwritten) {
   TempFolder folder;
@@ -284,6 +302,261 @@ TEST(KeyValueStoreRecoveryNames, AnEarlierCopyIsNeverOverwritten) {
   EXPECT_EQ(garbageCopies, 1);
   EXPECT_EQ(folder.Entries().size(), occupied.size() + 2);
 }
+
+// ---- contention and failure ----------------------------------------------------------------------
+#if !defined(__EMSCRIPTEN__)
+
+// Every (key, value) of the file as a map, read with SQLite directly.
+std::map<std::string, int> FileContents(const std::string& path) {
+  std::map<std::string, int> out;
+  for (const auto& [key, value] : RowsInFile(path)) out[key] = value;
+  return out;
+}
+
+void Seed(const std::string& path, std::initializer_list<std::pair<const char*, int32_t>> values) {
+  std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(path);
+  for (const auto& [key, value] : values) ASSERT_TRUE(store->SetInt(key, value));
+}
+
+// Another connection to the file holding an exclusive lock, as another process would while it
+// writes: nobody else can read or write until it lets go.
+class Blocker {
+ public:
+  explicit Blocker(const std::string& path) {
+    sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE, nullptr);
+    _locked = sqlite3_exec(_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  ~Blocker() {
+    sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(_db);
+  }
+  bool locked() const { return _locked; }
+
+ private:
+  sqlite3* _db = nullptr;
+  bool _locked = false;
+};
+
+// Error lines naming `path` (and containing `fragment`).
+int ErrorsAbout(const Log::Capture& log, const std::string& path, const std::string& fragment = "") {
+  int count = 0;
+  for (const LogEntry& entry : log.Entries())
+    if (entry.level == LogLevel::Error && entry.text.find(path) != std::string::npos &&
+        entry.text.find(fragment) != std::string::npos)
+      ++count;
+  return count;
+}
+
+struct Faults {
+  std::string path;
+  FaultyVfs vfs;
+  std::unique_ptr<Blocker> blocker;
+  void Lock() {
+    blocker = std::make_unique<Blocker>(path);
+    ASSERT_TRUE(blocker->locked());
+  }
+};
+
+struct FaultCase {
+  const char* name;
+  std::function<void(Faults&)> beforeOpen;  // what the file is like when the game starts
+  std::function<void(Faults&)> duringPlay;  // what goes wrong once it runs
+  std::function<void(Faults&)> clear;       // the fault goes away (the lock freed, space made)
+  int32_t levelSeen;                        // the level the game reads while it goes wrong
+  std::map<std::string, int> fileAfter;     // the file once the game has closed
+  friend void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class KeyValueStoreFaults : public ::testing::TestWithParam<FaultCase> {};
+
+// The file holds level 597 and 10 coins. While the fault lasts the player wins a level (598) and
+// earns a coin (11); then the fault goes away and the next change (a third key) is made.
+TEST_P(KeyValueStoreFaults, AFailedReadIsNeverAbsentAndAFailedWriteWaitsForTheNextChange) {
+  const FaultCase& c = GetParam();
+  TempFolder folder;
+  Faults faults;
+  faults.path = folder / "prefs.db";
+  Seed(faults.path, {{"Level", 597}, {"Money", 10}});
+
+  Log::Capture log;
+  if (c.beforeOpen) c.beforeOpen(faults);
+  std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(faults.path);
+  store->SetBusyTimeout(20);
+  if (c.duringPlay) c.duringPlay(faults);
+
+  EXPECT_EQ(store->GetInt("Level", 1), c.levelSeen);
+  EXPECT_TRUE(store->HasKey("Money") || c.levelSeen == 1);
+  EXPECT_FALSE(store->SetInt("Level", c.levelSeen + 1));
+  // The win holds in play although the file did not take it.
+  EXPECT_EQ(store->GetInt("Level", 1), c.levelSeen + 1);
+  EXPECT_FALSE(store->SetInt("Money", store->GetInt("Money") + 1));
+  EXPECT_TRUE(store->SavingFails());
+  EXPECT_TRUE(store->TakeSavingFailsNotice());
+  EXPECT_FALSE(store->TakeSavingFailsNotice());
+  // Logged once however often it failed: the first failed write (or the failed open), and the
+  // first failed read if reads failed too.
+  const int readErrors = ErrorsAbout(log, faults.path, "could not read");
+  EXPECT_LE(readErrors, 1) << log.Text();
+  EXPECT_EQ(ErrorsAbout(log, faults.path) - readErrors, 1) << log.Text();
+
+  c.clear(faults);
+  store->SetInt("Coin", 1);
+  EXPECT_EQ(store->GetInt("Level", 1), c.levelSeen + 1);
+  store.reset();
+  faults.vfs.Set(FaultyVfs::Fault::None);
+  EXPECT_EQ(FileContents(faults.path), c.fileAfter);
+  // Nothing was taken for damage.
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"prefs.db"});
+}
+
+void Unlock(Faults& f) { f.blocker.reset(); }
+void Heal(Faults& f) { f.vfs.Set(FaultyVfs::Fault::None); }
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyValueStore, KeyValueStoreFaults,
+    ::testing::Values(
+        // Another process holds the file while the game plays: reads answer with the values read
+        // last, the win waits in memory and is written with the change after the lock frees.
+        FaultCase{"LockedDuringPlay", {}, [](Faults& f) { f.Lock(); }, Unlock, 597,
+                  {{"Level", 598}, {"Money", 11}, {"Coin", 1}}},
+        FaultCase{"DiskFull", {}, [](Faults& f) { f.vfs.Set(FaultyVfs::Fault::DiskFull); }, Heal, 597,
+                  {{"Level", 598}, {"Money", 11}, {"Coin", 1}}},
+        FaultCase{"ReadOnlyFolder", {}, [](Faults& f) { f.vfs.Set(FaultyVfs::Fault::ReadOnlyFolder); }, Heal,
+                  597, {{"Level", 598}, {"Money", 11}, {"Coin", 1}}},
+        // A file without write permission: play goes on from the saved level, the file keeps it.
+        FaultCase{"ReadOnlyFile", [](Faults& f) { f.vfs.Set(FaultyVfs::Fault::ReadOnlyFile); }, {}, Heal, 597,
+                  {{"Level", 597}, {"Money", 10}}},
+        // Locked when the game starts: it plays in memory and never writes over the file.
+        FaultCase{"LockedAtStart", [](Faults& f) { f.Lock(); }, {}, Unlock, 1, {{"Level", 597}, {"Money", 10}}}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+TEST(KeyValueStoreFaults, HeldChangesAreWrittenTogetherOnceWritingWorksAgain) {
+  TempFolder folder;
+  const std::string path = folder / "prefs.db";
+  Seed(path, {{"Level", 5}, {"Coin", 3}, {"Money", 7}});
+  FaultyVfs vfs;
+  std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(path);
+  Log::Capture log;
+  vfs.Set(FaultyVfs::Fault::DiskFull);
+  EXPECT_FALSE(store->SetInt("Level", 6));
+  EXPECT_FALSE(store->DeleteKey("Coin"));
+  EXPECT_FALSE(store->DeleteAll());
+  EXPECT_FALSE(store->SetInt("Level", 7));
+  // Reads follow the changes held in memory, not the file.
+  EXPECT_EQ(store->GetInt("Level", 1), 7);
+  EXPECT_FALSE(store->HasKey("Money"));
+  EXPECT_EQ(store->PendingChanges(), 2);  // delete every key, then Level = 7
+  EXPECT_EQ(FileContents(path), (std::map<std::string, int>{{"Coin", 3}, {"Level", 5}, {"Money", 7}}));
+
+  vfs.Set(FaultyVfs::Fault::None);
+  EXPECT_TRUE(store->Flush());
+  EXPECT_FALSE(store->SavingFails());
+  EXPECT_EQ(store->PendingChanges(), 0);
+  EXPECT_EQ(FileContents(path), (std::map<std::string, int>{{"Level", 7}}));
+  EXPECT_TRUE(log.Contains("can be written again")) << log.Text();
+}
+
+TEST(KeyValueStoreFaults, ChangesStillHeldWhenTheStoreClosesAreLoggedAsLost) {
+  TempFolder folder;
+  const std::string path = folder / "prefs.db";
+  Seed(path, {{"Level", 5}});
+  FaultyVfs vfs;
+  std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(path);
+  vfs.Set(FaultyVfs::Fault::DiskFull);
+  store->SetInt("Money", 40);
+  Log::Capture log;
+  store.reset();
+  EXPECT_TRUE(log.Contains("could not be written and are lost: \"Money\"")) << log.Text();
+  vfs.Set(FaultyVfs::Fault::None);
+  EXPECT_EQ(FileContents(path), (std::map<std::string, int>{{"Level", 5}}));
+}
+
+// A hand-edited file: values SQLite's CHECK would never let the store write.
+TEST(KeyValueStoreBadValues, OnlyTheBadKeysAreDroppedAndLogged) {
+  TempFolder folder;
+  const std::string path = folder / "prefs.db";
+  Seed(path, {{"Level", 5}, {"IsVibrationEnabled", 0}});
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA ignore_check_constraints = ON;"
+                         "INSERT INTO prefs VALUES ('Money', 'a lot'), ('Coin', 99999999999), ('Speed', 1.5)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  Log::Capture log;
+  std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(path);
+  EXPECT_EQ(store->GetInt("Level", 1), 5);
+  EXPECT_EQ(store->GetInt("IsVibrationEnabled", 1), 0);
+  for (const char* key : {"Money", "Coin", "Speed"}) EXPECT_FALSE(store->HasKey(key)) << key;
+  for (const char* fragment : {"\"Money\" is not a 32-bit integer (text a lot)",
+                               "\"Coin\" is not a 32-bit integer (an integer 99999999999)",
+                               "\"Speed\" is not a 32-bit integer (a real number 1.5)"})
+    EXPECT_TRUE(log.Contains(fragment)) << fragment << "\n" << log.Text();
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"prefs.db"});  // nothing moved aside
+  EXPECT_TRUE(store->SetInt("Money", 3));
+  store.reset();
+  EXPECT_EQ(FileContents(path), (std::map<std::string, int>{{"IsVibrationEnabled", 0}, {"Level", 5}, {"Money", 3}}));
+}
+
+// Two running copies of the game on one data folder: the second gets a store in memory, told why,
+// and the file keeps exactly what the first one writes.
+TEST(KeyValueStoreTwoProcesses, TheSecondCopyNeverTouchesTheFile) {
+  TempFolder folder;
+  const std::string path = folder / "prefs.db";
+  Seed(path, {{"Level", 597}});
+  int toChild[2];
+  int toParent[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  ASSERT_EQ(pipe(toParent), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The first copy: opens the folder, says so, and plays until told to stop.
+    std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(path);
+    const bool ok = !store->InUseElsewhere() && store->GetInt("Level", 1) == 597;
+    char byte = ok ? 'y' : 'n';
+    if (write(toParent[1], &byte, 1) != 1) _exit(2);
+    if (read(toChild[0], &byte, 1) != 1) _exit(2);
+    const bool wrote = store->SetInt("Level", 598);
+    store.reset();
+    _exit(ok && wrote ? 0 : 1);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(toParent[0], &byte, 1), 1);
+  EXPECT_EQ(byte, 'y');
+
+  Log::Capture log;
+  {
+    std::unique_ptr<KeyValueStore> second = KeyValueStore::Open(path);
+    EXPECT_TRUE(second->InUseElsewhere());
+    EXPECT_TRUE(second->SavingFails());
+    EXPECT_TRUE(second->Path().empty());
+    EXPECT_EQ(second->RequestedPath(), path);
+    // It plays from nothing, in memory, and its writes go nowhere.
+    EXPECT_FALSE(second->HasKey("Level"));
+    second->SetInt("Level", 1);
+    second->SetInt("Money", 500);
+  }
+  EXPECT_TRUE(log.Contains("in use by another running copy")) << log.Text();
+
+  byte = 'g';
+  ASSERT_EQ(write(toChild[1], &byte, 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(FileContents(path), (std::map<std::string, int>{{"Level", 598}}));
+
+  // Once the first copy has gone, the folder is free again.
+  std::unique_ptr<KeyValueStore> later = KeyValueStore::Open(path);
+  EXPECT_FALSE(later->InUseElsewhere());
+  EXPECT_EQ(later->GetInt("Level", 1), 598);
+  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+}
+
+#endif
 
 // ---- the process-wide store ----------------------------------------------------------------------
 

@@ -89,3 +89,18 @@ TEST_F(CanvasGroupTest, DrawListCarriesTheGroupAlphaAndTheHierarchyOrder) {
   EXPECT_EQ(items[3].graphic, &curtain);
   EXPECT_EQ(items[3].canvas, &top);
 }
+
+TEST_F(CanvasGroupTest, AWorldCanvasWithoutACameraDrawsUnderTheScreensHoweverLateItCame) {
+  // A label over a car: a world canvas made after the screens, with no camera of its own.
+  Canvas& screens = MakeCanvas(scene, "Screens");
+  Image& card = MakeUIObject(scene, "card", screens.transform(), {}).AddComponent<Image>();
+  Canvas& label = MakeCanvas(scene, "CarLabel", 50);
+  label.renderMode = Canvas::RenderMode::WorldSpace;
+  Image& badge = MakeUIObject(scene, "badge", label.transform(), {}).AddComponent<Image>();
+
+  std::vector<UIEventSystem::DrawItem> items;
+  ui().GetDrawList(items);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].graphic, &badge);
+  EXPECT_EQ(items[1].graphic, &card);
+}

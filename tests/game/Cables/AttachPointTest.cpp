@@ -222,3 +222,66 @@ TEST_F(AttachPointTest, ASocketWhosePlugWasDestroyedTakesTheNextOne) {
   Frames(scene, 2);
   EXPECT_FALSE(full.cableEndPoint);
 }
+
+// A car whose countdown runs out as the plug arrives hands it back during the snap. The snap
+// ends there: left running it would carry the plug on to the seat of the socket it left, where
+// the socket claims it again once its collider is back. The snap's end no longer comes to let
+// the plug move, so the removal does.
+TEST_F(AttachPointTest, ARemovalDuringTheSnapEndsItAndLeavesThePlugMovable) {
+  struct Case {
+    const char* label;
+    int framesAfterClaim;
+  };
+  const Case cases[] = {{"before the attach step", 6}, {"after the attach step, locked", 24}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    engine::Scene scene;
+    AttachPoint& socket = MakeSocket(scene, "socket", {0.0f, 0.0f, 0.0f});
+    CableEndPoint& plug = MakePlug(scene, "plug", {5.0f, 0.0f, 0.0f}, 3);
+    Frames(scene, 1);
+    plug.transform().SetPosition({0.6f, -0.3f, 0.0f});  // at the edge of the volume, off the seat
+    Frames(scene, 1);
+    ASSERT_EQ(socket.cableEndPoint.Get(), &plug);
+    Frames(scene, c.framesAfterClaim);
+    plug.RemoveAttachment();
+    const Vec3 where = plug.transform().position();
+    EXPECT_TRUE(plug.canMove);
+    Frames(scene, 29);  // until its collider is back (it may then be claimed anew where it lies)
+    EXPECT_EQ(plug.transform().position(), where);
+    EXPECT_TRUE(socket.isEmpty);
+    EXPECT_FALSE(plug.isAttached);
+    EXPECT_TRUE(plug.canMove);
+  }
+}
+
+// The plug's record of its socket is never cleared, and a claim comes 0.3 s before the plug
+// records its new socket. A removal must empty only the socket that holds this plug now: the
+// one it recorded may hold another plug by then, whose socket, box or car would lose it.
+TEST_F(AttachPointTest, ARemovalLeavesAnotherPlugInTheSocketThePlugOnceRecorded) {
+  AttachPoint& first = MakeSocket(scene, "first", {0.0f, 0.0f, 0.0f});
+  AttachPoint& second = MakeSocket(scene, "second", {10.0f, 0.0f, 0.0f});
+  CableEndPoint& plug = MakePlug(scene, "plug", {5.0f, 0.0f, 0.0f}, 3);
+  CableEndPoint& other = MakePlug(scene, "other", {-5.0f, 0.0f, 0.0f}, 8);
+  std::vector<int> relayed;
+  first.onVoltChanged.Subscribe([&relayed](int v) { relayed.push_back(v); });
+  Frames(scene, 1);
+  PlugInto(scene, plug, first);
+  Frames(scene, 40);
+  plug.RemoveAttachment();
+  plug.transform().SetPosition({5.0f, 0.0f, 0.0f});
+  PlugInto(scene, other, first);
+  Frames(scene, 40);
+  ASSERT_EQ(first.cableEndPoint.Get(), &other);
+  ASSERT_EQ(plug.attached.Get(), &first);  // the old record
+
+  plug.RemoveAttachment();  // taken out again while free
+  Frames(scene, 31);
+  PlugInto(scene, plug, second);  // claimed, not yet settled: the record still names the first
+  ASSERT_TRUE(plug.IsSettling());
+  plug.RemoveAttachment();
+  EXPECT_TRUE(second.isEmpty);
+  EXPECT_EQ(first.cableEndPoint.Get(), &other);
+  EXPECT_FALSE(first.isEmpty);
+  other.UpdateVolt(9);
+  EXPECT_EQ(relayed, std::vector<int>{9});
+}

@@ -62,12 +62,25 @@ TEST_F(CableCarrierTest, KeepsTheStartingProportionInStepsOfMoreThanOneTenth) {
       {3.1f, 4.5f},  {2.9f, 4.5f},                   // within 0.1 of the last change
       {3.05f, 4.5f}, {3.15f, 4.725f},                // creeping: measured from the last change
       {2.0f, 3.0f},                                  // back at the start, the starting length
-      {1.95f, 3.0f}, {1.0f, 1.5f},    {1.1f, 1.5f},  // in floats 1.1 - 1.0 is a hair over 0.1: still one step
+      {1.95f, 3.0f}, {1.0f, 1.5f},
+      {1.1f, 1.65f},                                 // in floats 1.1 - 1.0 is a hair over 0.1: a step
+      {1.15f, 1.65f}, {1.19f, 1.65f},                // within 0.1 of the last change
       {0.5f, 0.75f},
   };
   for (const Move& m : moves) {
     SCOPED_TRACE(m.distance);
     EXPECT_NEAR(LengthAt(m.distance), m.restLength, 1e-4f);
+  }
+}
+
+// Ends however close, but apart, give the proportion at once: 0.05 apart with a rest length of 3
+// is 60 units of rope per unit of distance.
+TEST_F(CableCarrierTest, EndsStartingCloseTogetherTakeTheirProportionAtOnce) {
+  MakeCable(0.05f, 3.0f);
+  const Move moves[] = {{0.1f, 3.0f}, {0.14f, 3.0f}, {0.2f, 12.0f}, {0.05f, 3.0f}};
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.distance);
+    EXPECT_NEAR(LengthAt(m.distance), m.restLength, 1e-3f);
   }
 }
 

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "CarTestLevel.h"
 #include "engine/core/Log.h"
+#include "engine/services/Haptics.h"
 
 using namespace cartest;
 
@@ -137,4 +139,57 @@ TEST_F(CarStageControllerTest, ChargedAndTimedOutCarsCountAlikeTowardsTheWin) {
   EXPECT_TRUE(Cars().empty());  // every car reached its finish point and is gone
   EXPECT_EQ(Stage().finishedCarCount, 3);
   EXPECT_EQ(SavedLevel(), 2);
+}
+
+// A target naming its own template always yields that car; the others draw from carTemplates.
+TEST_F(CarStageControllerTest, AnAuthoredTargetCarIsTheCarMadeForThatTarget) {
+  LevelLayout layout;
+  layout.lots = {{{0.0f, 0.0f, 0.0f}}, {{10.0f, 0.0f, 0.0f}}, {{20.0f, 0.0f, 0.0f}}};
+  layout.volts = {6, 5, 6};
+  Build(layout);
+  CarController& bus = MakeCarTemplate(scene, materials);
+  bus.gameObject().name = "Bus";
+  Stage().targetVolts[1].targetCar = &bus;
+  StartGameplay();
+  std::vector<std::string> made;
+  RunUntil(
+      [&] {
+        for (CarController* car : Cars()) {
+          if (std::find(seen.begin(), seen.end(), car) != seen.end()) continue;
+          seen.emplace_back(car);
+          made.push_back(car->gameObject().name + " " + std::to_string(car->requiredVolt));
+        }
+        return made.size() == 3;
+      },
+      20.0f);
+  EXPECT_EQ(made, (std::vector<std::string>{"Car 6", "Bus 5", "Car 6"}));
+}
+
+TEST_F(CarStageControllerTest, AnEmptyTargetListMakesNoCarAndNeverFinishes) {
+  LevelLayout layout;
+  layout.volts = {};
+  Build(layout);
+  StartGameplay();
+  Seconds(30.0f);
+  EXPECT_TRUE(Cars().empty());
+  EXPECT_EQ(Stage().totalCar, 0);
+  EXPECT_EQ(manager->CurrentGameState(), GameState::Gameplay);
+  EXPECT_EQ(SavedLevel(), 1);
+}
+
+// Only the report that makes the count equal to the total wins: one more does not finish the
+// gameplay again, so the saved level advances once.
+TEST_F(CarStageControllerTest, ReportsBeyondTheTotalDoNotFinishAgain) {
+  Build({});
+  StartGameplay();
+  engine::Haptics::Reset();
+  Stage().UpdateCarCount(true);
+  EXPECT_EQ(SavedLevel(), 2);
+  Stage().UpdateCarCount(false);
+  Stage().UpdateCarCount(true);
+  EXPECT_EQ(Stage().finishedCarCount, 3);
+  EXPECT_EQ(SavedLevel(), 2);
+  Seconds(2.1f);
+  EXPECT_EQ(manager->CurrentGameState(), GameState::FinishSuccess);
+  EXPECT_EQ(engine::Haptics::Recorded().size(), 1u);
 }

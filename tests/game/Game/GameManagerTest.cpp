@@ -179,3 +179,65 @@ TEST(GameManagerTest, VibrationSettingReadsOnWhenAbsentAndStoresOnlyChanges) {
   EXPECT_EQ(store.GetInt("IsVibrationEnabled", 1), 0);
   EXPECT_FALSE(engine::Haptics::IsEnabled());
 }
+
+// RetryGameplay prepares the level at once and again when the change to Menu is announced; from
+// Menu there is no change, so only the first preparation happens. Either way gameplay is marked
+// active.
+TEST(GameManagerTest, RetryPreparesTheLevelTwiceUnlessAlreadyInMenu) {
+  struct Case {
+    const char* label;
+    bool fromMenu;
+    int preparations;
+  };
+  for (const Case& c : {Case{"from a lost level", false, 2}, Case{"from the menu", true, 1}}) {
+    SCOPED_TRACE(c.label);
+    Shell shell;
+    shell.Frames(1);
+    shell.manager->OpenMenu();
+    if (!c.fromMenu) {
+      shell.manager->CheckConnectionAndStartGameplay();
+      shell.gameplay->FinishGameplay(false, 0.0f);
+      shell.Frames(2);
+      ASSERT_EQ(shell.manager->CurrentGameState(), GameState::FinishFail);
+    }
+    std::vector<const engine::GameObject*> built{shell.levels->currentLevel.Get()};
+    const engine::GameObject* atAnnouncement = nullptr;
+    shell.manager->OnGameStateChanged.Subscribe(
+        [&](GameState, GameState) { atAnnouncement = shell.levels->currentLevel.Get(); });
+    shell.manager->RetryGameplay();
+    built.push_back(shell.levels->currentLevel.Get());
+    EXPECT_TRUE(shell.gameplay->IsActive());
+    EXPECT_EQ(shell.manager->CurrentGameState(), GameState::Menu);
+    EXPECT_NE(built[1], built[0]);
+    if (c.preparations == 2) {
+      // The announcement saw the first preparation; the completion after it made the second.
+      ASSERT_NE(atAnnouncement, nullptr);
+      EXPECT_NE(atAnnouncement, built[0]);
+      EXPECT_NE(atAnnouncement, built[1]);
+    } else {
+      EXPECT_EQ(atAnnouncement, nullptr);
+    }
+    shell.Frames(1);
+    EXPECT_EQ(shell.levels->transform().childCount(), 1);
+    EXPECT_EQ(shell.CurrentLevelName(), "Level 1");
+  }
+}
+
+// A re-check still pending when gameplay starts by another way is cancelled by the next call in
+// Gameplay: left to run while the network is away, it would send the player to NoConnection in
+// the middle of a level.
+TEST(GameManagerTest, ACallInGameplayCancelsAPendingReCheck) {
+  Shell shell;
+  shell.Frames(1);
+  shell.manager->OpenMenu();
+  engine::NetworkReachability::SetOverride(engine::Config::NetworkMode::Unreachable);
+  shell.manager->CheckConnectionAndStartGameplay();
+  ASSERT_EQ(shell.manager->CurrentGameState(), GameState::NoConnection);
+  shell.manager->StartGameplay();  // the re-check is still pending
+  engine::NetworkReachability::SetOverride(engine::Config::NetworkMode::Reachable);
+  shell.manager->CheckConnectionAndStartGameplay();  // changes nothing, kills the re-check
+  EXPECT_EQ(shell.manager->CurrentGameState(), GameState::Gameplay);
+  engine::NetworkReachability::SetOverride(engine::Config::NetworkMode::Unreachable);
+  shell.Seconds(6.0f);
+  EXPECT_EQ(shell.manager->CurrentGameState(), GameState::Gameplay);
+}

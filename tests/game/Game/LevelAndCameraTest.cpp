@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "GameFlowTestScene.h"
 #include "game/Game/LevelSaveData.h"
 #include "game/Game/LevelTextSetter.h"
@@ -22,8 +25,9 @@ TEST(LevelSaveDataTest, ReadsWriteBackTheirDefaultsAndTheFloorIsOne) {
   EXPECT_EQ(store.GetInt("Level", 0), 2);
   Save::LevelSaveData::SetLevel(5);
   EXPECT_EQ(Save::LevelSaveData::DecreaseLevel(), 4);
-  Save::LevelSaveData::SetLevel(0);  // stored as it is; only a decrease clamps
-  EXPECT_EQ(PlayerPrefKeys::GetLevel(), 0);
+  Save::LevelSaveData::SetLevel(0);  // stored as it is; reads play it as level 1
+  EXPECT_EQ(PlayerPrefKeys::GetLevel(), 1);
+  EXPECT_EQ(store.GetInt("Level", 5), 0);
   PlayerPrefKeys::ResetGameData();
   EXPECT_FALSE(store.HasKey("Coin"));
   EXPECT_EQ(Save::LevelSaveData::GetLevel(), 1);
@@ -124,4 +128,61 @@ TEST(LevelTextSetterTest, ShowsTheSavedLevelAfterEveryStateChange) {
   shell.Frames(1);
   shell.manager->ReturnMenu();  // a destroyed label has left the list
   EXPECT_EQ(shell.manager->OnGameStateChanged.Count(), 0u);
+}
+
+// After the delay: the caller's callback, then the announcement, then the haptic pattern.
+TEST(GameplayControllerTest, FinishRunsTheCallbackThenAnnouncesThenPlaysTheHaptic) {
+  Shell shell;
+  shell.Frames(1);
+  std::vector<std::string> order;
+  shell.gameplay->OnGameplayFinished.Subscribe([&](bool success) {
+    order.push_back(std::string("announced ") + (success ? "true" : "false") +
+                    " haptics=" + std::to_string(engine::Haptics::Recorded().size()));
+  });
+  shell.gameplay->FinishGameplay(true, 0.5f, [&] {
+    order.push_back("callback haptics=" + std::to_string(engine::Haptics::Recorded().size()));
+  });
+  EXPECT_TRUE(order.empty());
+  shell.Seconds(0.6f);
+  EXPECT_EQ(order, (std::vector<std::string>{"callback haptics=0", "announced true haptics=0"}));
+  ASSERT_EQ(engine::Haptics::Recorded().size(), 1u);
+  EXPECT_EQ(engine::Haptics::Recorded()[0].pattern.name, "Success");
+}
+
+// PrevLevel steps back and announces a win at once, with the success pattern; RetryGameplay
+// marks gameplay active and rebuilds the level at the current index behind a cut to the start
+// camera.
+TEST(GameplayControllerTest, PrevLevelAnnouncesAWinAtOnceAndRetryRebuildsTheSameLevel) {
+  Shell shell(3);
+  shell.Frames(1);
+  shell.manager->OpenMenu();
+  ASSERT_EQ(shell.levels->currentIndex, 0);  // level 3 of 3 templates
+  shell.manager->CheckConnectionAndStartGameplay();
+  shell.gameplay->PrevLevel();
+  EXPECT_EQ(Save::LevelSaveData::GetLevel(), 2);
+  EXPECT_EQ(shell.levels->currentIndex, 0);  // no wrap at 0
+  EXPECT_EQ(shell.manager->CurrentGameState(), GameState::FinishSuccess);  // no delay
+  ASSERT_EQ(engine::Haptics::Recorded().size(), 1u);
+  EXPECT_EQ(engine::Haptics::Recorded()[0].pattern.name, "Success");
+
+  shell.cameras->ActivateCamera(CameraController::CameraType::GameCamera, -1.0f);
+  const engine::GameObject* before = shell.levels->currentLevel.Get();
+  shell.gameplay->RetryGameplay();
+  EXPECT_TRUE(shell.gameplay->IsActive());
+  EXPECT_NE(shell.levels->currentLevel.Get(), before);
+  EXPECT_EQ(shell.CurrentLevelName(), "Level 0");
+  EXPECT_EQ(shell.startCamera->priority, 10);
+  EXPECT_EQ(shell.gameCamera->priority, 9);
+  EXPECT_FLOAT_EQ(shell.brain->defaultBlend.time, 0.0f);
+}
+
+TEST(CameraControllerTest, SetCameraTargetsPointsBothCamerasAtTheTarget) {
+  Shell shell;
+  shell.Frames(1);
+  engine::Transform& runner = shell.scene.CreateGameObject("Runner").transform();
+  shell.cameras->SetCameraTargets(&runner);
+  for (const engine::VirtualCamera* camera : {shell.startCamera, shell.gameCamera}) {
+    EXPECT_EQ(camera->follow.Get(), &runner);
+    EXPECT_EQ(camera->lookAt.Get(), &runner);
+  }
 }

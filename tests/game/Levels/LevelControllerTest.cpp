@@ -252,3 +252,26 @@ TEST(LevelControllerTest, TestModesBuildByIdFromATemplateOrNothing) {
 }
 
 }  // namespace
+
+// The editor preview: a record builds itself with the scene's builder and the preview goes at
+// once when deleted (not at the end of a frame, which an editor does not run).
+TEST(LevelDataTest, TempLevelIsBuiltWithTheScenesBuilderAndDeletedAtOnce) {
+  leveltest::StageContent content;
+  engine::Scene scene;
+  engine::Log::Capture log;
+  Game::LevelData record = Record(4, "a, b");
+  record.CreateTempLevel(scene);  // no builder in the scene yet
+  EXPECT_FALSE(record.tempLevel);
+  EXPECT_TRUE(log.Contains("Level 4: no RuntimeLevelCreator in the scene to build it")) << log.Text();
+  record.DeleteTempLevel();  // nothing to delete
+
+  leveltest::MakeCreator(scene);
+  record.CreateTempLevel(scene);
+  ASSERT_TRUE(record.tempLevel);
+  const engine::GameObject* preview = &record.tempLevel->gameObject();
+  EXPECT_EQ(scene.Find(preview->name), preview);
+  const std::string name = preview->name;
+  record.DeleteTempLevel();
+  EXPECT_FALSE(record.tempLevel);
+  EXPECT_EQ(scene.Find(name), nullptr);
+}

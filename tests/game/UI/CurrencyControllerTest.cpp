@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "tests/game/UI/ScreensRig.h"
 
 using namespace screens_test;
@@ -82,4 +83,22 @@ TEST_F(CurrencyControllerTest, AwardsOfNoCoinsDoNothingAndTheVKeyAwardsTen) {
   EXPECT_EQ(landed.size(), 10u);
   EXPECT_NEAR(landed.back() * kFrame, 3.34f, kFrame);  // the tenth coin of the award
   EXPECT_EQ(rig.coins->IdleCount(), 10);               // the pool grew to fit the award
+}
+
+// A phone or a browser may end an app in the background without destroying anything: the counter
+// stores its amount, coins in flight included, when the app goes there, and only then.
+TEST_F(CurrencyControllerTest, TheAmountIsAlsoStoredWhenTheAppGoesToTheBackground) {
+  engine::KeyValueStore::Default().SetInt("Money", 5);
+  ScreensRig rig(scene, {});
+  rig.Run(1);
+  rig.currency->AddMoney(Vec3(0.0f), 3);
+  rig.RunSeconds(0.5f);
+  EXPECT_EQ(Stored(), 5);
+  engine::Application::SetPaused(true);
+  EXPECT_EQ(Stored(), 8);
+  engine::Application::SetPaused(false);
+  rig.currency->AddMoney(Vec3(0.0f), 2);
+  rig.RunSeconds(4.0f);
+  EXPECT_EQ(rig.coinLabel->text, "10");
+  EXPECT_EQ(Stored(), 8);  // coming back writes nothing
 }

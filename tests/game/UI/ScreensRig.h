@@ -25,10 +25,14 @@
 #include "game/UI/Panels/FinishSuccessPanel.h"
 #include "game/UI/Panels/GameplayPanel.h"
 #include "game/UI/Panels/IntroPanel.h"
+#include "game/UI/Panels/LevelMapPanel.h"
+#include "game/UI/Panels/LevelMapRow.h"
 #include "game/UI/Panels/LoadingPanel.h"
 #include "game/UI/Panels/MenuPanel.h"
 #include "game/UI/Panels/NoConnectionPanel.h"
+#include "game/UI/Panels/PausePanel.h"
 #include "game/UI/Panels/SettingsPanel.h"
+#include "game/UI/StarIcon.h"
 #include "game/UI/UIManager.h"
 #include "game/Utilities/ObjectPool.h"
 #include "engine/anim/Animator.h"
@@ -71,6 +75,21 @@ inline const Vec2 kSettings{480.0f, 900.0f};
 inline const Vec2 kPrivacy{270.0f, 600.0f};
 inline const Vec2 kBack{270.0f, 360.0f};
 inline const Vec2 kPass{270.0f, 150.0f};  // both result screens and the retry button
+inline const Vec2 kFailRestart{270.0f, 300.0f};
+inline const Vec2 kPause{60.0f, 900.0f};    // on the gameplay screen
+inline const Vec2 kResume{270.0f, 600.0f};  // the pause card
+inline const Vec2 kPauseRestart{270.0f, 480.0f};
+inline const Vec2 kPauseMenu{270.0f, 360.0f};
+inline const Vec2 kLevels{60.0f, 60.0f};      // the menu's level map button
+inline const Vec2 kMapClose{270.0f, 100.0f};  // on the level map
+/// The level map's rows: the first row's centre, the step down to the next, and where on a row
+/// its play button sits.
+inline const Vec2 kMapFirstRow{270.0f, 650.0f};
+inline constexpr float kMapRowStep = 60.0f;
+inline constexpr float kMapPlayX = 420.0f;
+inline Vec2 MapPlay(int row) {
+  return {kMapPlayX, kMapFirstRow.y - kMapRowStep * static_cast<float>(row)};
+}
 
 /// Anchors, pivot, anchored position and size of a UI rectangle.
 struct RectLayout {
@@ -129,6 +148,12 @@ struct ScreensRig {
   UI::Panels::FinishSuccessPanel* success = nullptr;
   UI::Panels::FinishFailPanel* fail = nullptr;
   UI::Panels::NoConnectionPanel* noConnection = nullptr;
+  UI::Panels::PausePanel* pause = nullptr;
+  UI::Panels::LevelMapPanel* levelMap = nullptr;
+  std::vector<UI::StarIcon*> successStars;
+  engine::Text* successCars = nullptr;
+  engine::Text* menuStars = nullptr;
+  engine::Text* menuCoins = nullptr;
   UI::Panels::FadePanel* curtain = nullptr;
   UI::CurrencyPanel* currency = nullptr;
   UI::CurrencyController* counter = nullptr;
@@ -253,8 +278,15 @@ struct ScreensRig {
         MakeButton("Privacy", settings->transform(), kPrivacy, {200.0f, 80.0f}, box);
     settings->backButton = MakeButton("Back", settings->transform(), kBack, {200.0f, 80.0f}, box);
     menu->settingsPanel = settings;
+    menu->levelMapButton = MakeButton("Levels", menu->transform(), kLevels, {80.0f, 80.0f});
+    menuStars = &Ui("MenuStars", menu->transform(), {}).AddComponent<engine::Text>();
+    menuCoins = &Ui("MenuCoins", menu->transform(), {}).AddComponent<engine::Text>();
+    menu->starsText = menuStars;
+    menu->coinsText = menuCoins;
+    BuildLevelMap();
 
     gameplayPanel = MakePanel<UI::Panels::GameplayPanel>("GameplayPanel", c);
+    gameplayPanel->pauseButton = MakeButton("Pause", gameplayPanel->transform(), kPause, {80.0f, 80.0f});
 
     success = MakePanel<UI::Panels::FinishSuccessPanel>("FinishSuccessPanel", c);
     success->passButton = MakeButton("Pass", success->transform(), kPass, {300.0f, 120.0f});
@@ -280,14 +312,28 @@ struct ScreensRig {
     layer.states.push_back({"Emoji", "wave", 1.0f, {}});
     emoji->controller.layers.push_back(layer);
     success->emoji = emoji;
+    for (int i = 0; i < 3; ++i) {
+      engine::GameObject& star = Ui("SuccessStar", success->transform(), {});
+      successStars.push_back(&star.AddComponent<UI::StarIcon>());
+      success->stars.push_back(successStars.back());
+    }
+    successCars = &Ui("SuccessCars", success->transform(), {}).AddComponent<engine::Text>();
+    success->carsText = successCars;
 
     fail = MakePanel<UI::Panels::FinishFailPanel>("FinishFailPanel", c);
     fail->passButton = MakeButton("Pass", fail->transform(), kPass, {300.0f, 120.0f});
+    fail->restartButton = MakeButton("Restart", fail->transform(), kFailRestart, {300.0f, 120.0f});
     noConnection = MakePanel<UI::Panels::NoConnectionPanel>("NoConnectionPanel", c);
     noConnection->retryConnectionButton =
         MakeButton("Retry", noConnection->transform(), kPass, {300.0f, 120.0f});
+    // Above the state panels, as the main scene draws it.
+    pause = MakePanel<UI::Panels::PausePanel>("PausePanel", c);
+    pause->resumeButton = MakeButton("Resume", pause->transform(), kResume, {300.0f, 100.0f});
+    pause->restartButton = MakeButton("PauseRestart", pause->transform(), kPauseRestart, {300.0f, 100.0f});
+    pause->menuButton = MakeButton("PauseMenu", pause->transform(), kPauseMenu, {300.0f, 100.0f});
 
     BuildCurrency(c, options);
+    menu->currency = counter;
     BuildCurtain(root.transform(), options);
 
     router = &scene.CreateGameObject("UIManager", &root.transform()).AddComponent<UIManager>();
@@ -301,10 +347,40 @@ struct ScreensRig {
     router->fadePanel = curtain;
     router->currencyPanel = currency;
     router->noConnectionPanel = noConnection;
+    router->pausePanel = pause;
     root.SetActive(true);
   }
 
   bool _authoredShown = false;
+
+  /// The map over the menu: a 400 x 360 list whose rows (a template: label, three stars, a play
+  /// button) stand 60 apart from its top.
+  void BuildLevelMap() {
+    levelMap = MakePanel<UI::Panels::LevelMapPanel>("LevelMapPanel", menu->transform());
+    levelMap->closeButton = MakeButton("MapClose", levelMap->transform(), kMapClose, {200.0f, 60.0f});
+    engine::GameObject& list = Ui("MapList", levelMap->transform(),
+                                  {{0.0f, 0.0f}, {0.0f, 0.0f}, {270.0f, 500.0f}, {400.0f, 360.0f}});
+    levelMap->list = list.GetComponent<engine::RectTransform>();
+    levelMap->visibleRows = 6;
+    levelMap->rowSpacing = kMapRowStep;
+
+    engine::GameObject& row = scene.CreateTemplate("MapRow");
+    engine::RectTransform& rowRect = row.AddComponent<engine::RectTransform>();
+    rowRect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    rowRect.SetSizeDelta({400.0f, 56.0f});
+    rowRect.SetAnchoredPosition({0.0f, -kMapRowStep * 0.5f});
+    UI::Panels::LevelMapRow& rowComponent = row.AddComponent<UI::Panels::LevelMapRow>();
+    rowComponent.label = &Ui("RowLabel", row.transform(), {}).AddComponent<engine::Text>();
+    for (int i = 0; i < 3; ++i)
+      rowComponent.stars.push_back(&Ui("RowStar", row.transform(), {}).AddComponent<UI::StarIcon>());
+    engine::GameObject& play =
+        Ui("RowPlay", row.transform(), {Vec2(0.5f), Vec2(0.5f), {kMapPlayX - 270.0f, 0.0f}, {80.0f, 50.0f}});
+    play.AddComponent<engine::Image>();
+    rowComponent.playButton = &play.AddComponent<engine::Button>();
+    rowComponent.playLabel = &Ui("RowPlayLabel", play.transform(), kFullScreen).AddComponent<engine::Text>();
+    levelMap->rowTemplate = &rowComponent;
+    menu->levelMapPanel = levelMap;
+  }
 
   void BuildCurrency(engine::Transform& canvas, const Options& options) {
     // A strip along the top with no background, so it never stops a touch meant for a screen.

@@ -23,16 +23,17 @@ class UIManagerTest : public ScreensTest {};
 
 }  // namespace
 
-TEST_F(UIManagerTest, AtCreationEveryStatePanelAndTheCounterAreHiddenOnce) {
+TEST_F(UIManagerTest, AtCreationEveryStatePanelTheCounterAndThePauseCardAreHiddenOnce) {
   ScreensRig::Options options;
   options.panelsAuthoredShown = true;
   ScreensRig rig(scene, options);
-  EXPECT_EQ(rig.log.lines, (Lines{At(0, "hide IntroPanel"), At(0, "hide LoadingPanel"),
-                                  At(0, "hide MenuPanel"), At(0, "hide GameplayPanel"),
-                                  At(0, "hide FinishSuccessPanel"), At(0, "hide FinishFailPanel"),
-                                  At(0, "hide NoConnectionPanel"), At(0, "hide CurrencyPanel")}));
-  UIPanel* panels[] = {rig.intro,   rig.loading, rig.menu,         rig.gameplayPanel,
-                       rig.success, rig.fail,    rig.noConnection, rig.currency};
+  EXPECT_EQ(
+      rig.log.lines,
+      (Lines{At(0, "hide IntroPanel"), At(0, "hide LoadingPanel"), At(0, "hide MenuPanel"),
+             At(0, "hide GameplayPanel"), At(0, "hide FinishSuccessPanel"), At(0, "hide FinishFailPanel"),
+             At(0, "hide NoConnectionPanel"), At(0, "hide CurrencyPanel"), At(0, "hide PausePanel")}));
+  UIPanel* panels[] = {rig.intro, rig.loading,      rig.menu,     rig.gameplayPanel, rig.success,
+                       rig.fail,  rig.noConnection, rig.currency, rig.pause};
   for (UIPanel* p : panels) {
     UIPanel& panel = *p;
     EXPECT_EQ(panel.canvasGroup().alpha, 0.0f) << panel.name();

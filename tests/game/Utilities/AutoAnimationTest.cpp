@@ -184,3 +184,139 @@ TEST(AutoAnimationTest, DelayedAndRandomStartsWaitInRealTime) {
     EXPECT_EQ(frame, c.firstMovingFrame);
   }
 }
+
+// Every enable schedules its own start and none is cancelled: a disable and a re-enable before
+// the first delay has run leave that first start in place, so the animation starts when it said.
+TEST(AutoAnimationTest, AReEnableDoesNotPutOffAStartAlreadyPending) {
+  struct Case {
+    const char* label;
+    AutoAnimation::StartTime startTime;
+    bool randomStart;
+  };
+  const Case cases[] = {
+      {"OnEnableDelayed 0.5 s", AutoAnimation::StartTime::OnEnableDelayed, false},
+      {"OnEnable, random 0.5 s", AutoAnimation::StartTime::OnEnable, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    engine::Scene scene;
+    AutoAnimation& a = Spawn(scene, [&](AutoAnimation& auth) {
+      TimeOnX(auth, Mode::Loop);
+      auth.startTime = c.startTime;
+      auth.startDelay = 0.5f;
+      auth.randomStart = c.randomStart;
+      auth.startRange = engine::Vec2(0.5f, 0.5f);
+      auth.isEnabled = false;
+    });
+    int frame = 0;
+    auto runTo = [&](int last) {
+      while (frame < last && a.time() == 0.0f) {
+        scene.RunFrame(1.0f / 60.0f);
+        ++frame;
+      }
+    };
+    runTo(12);
+    a.gameObject().SetActive(false);
+    runTo(18);
+    a.gameObject().SetActive(true);  // a second start is scheduled, 0.5 s from here
+    runTo(100);
+    EXPECT_EQ(frame, 31);  // the first start's time, as without the re-enable
+  }
+}
+
+// Play() restarts at 0 in the direction the animation was going: a ping-pong on its way back shows
+// the pose at 0 for another frame, turns there, and runs up again.
+TEST(AutoAnimationTest, PlayKeepsTheDirectionOfAPingPong) {
+  engine::Scene scene;
+  AutoAnimation& a = Spawn(scene, [](AutoAnimation& auth) { TimeOnX(auth, Mode::PingPong); });
+  XPerFrame(scene, a, 6);  // 0, 0.3, 0.6, 0.9, 1, 0.7: on the way back
+  ASSERT_EQ(a.speed, -1.0f);
+  a.Play();
+  EXPECT_EQ(a.transform().position().x, 0.0f);
+  EXPECT_EQ(a.speed, -1.0f);
+  ExpectNearAll(XPerFrame(scene, a, 3), {0.0f, 0.3f, 0.6f});
+  EXPECT_EQ(a.speed, 1.0f);
+}
+
+// Rotation: absolute angles on the driven axes, the current angle on the others; with root motion
+// the curve turns on from the start rotation. Written as the local rotation when `local` is set.
+TEST(AutoAnimationTest, RotationChannelSetsDrivenAnglesOrTurnsOnFromTheStartRotation) {
+  struct Case {
+    const char* label;
+    bool rootMotion;
+    bool local;
+    float parentYaw;
+    Vec3 expected;  // the angles written, after the frame that applies time 0.3
+  };
+  const Case cases[] = {
+      {"absolute, world", false, false, 0.0f, {20.0f, 27.0f, 0.0f}},
+      {"root motion, world", true, false, 0.0f, {20.0f, 57.0f, 0.0f}},
+      {"absolute, local under a turned parent", false, true, 45.0f, {20.0f, 27.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    engine::Scene scene;
+    engine::GameObject& prefab = scene.CreateTemplate("Deco");
+    engine::GameObject& child = scene.CreateGameObject("Vane", &prefab.transform());
+    prefab.transform().SetEulerAngles({0.0f, c.parentYaw, 0.0f});
+    child.transform().SetLocalEulerAngles({20.0f, 30.0f, 0.0f});
+    AutoAnimation& authored = child.AddComponent<AutoAnimation>();
+    authored.animationMode = Mode::Loop;
+    authored.applyRootMotion = c.rootMotion;
+    authored.rotation.local = c.local;
+    authored.rotation.animVector = Bits::Y;
+    authored.rotation.y = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 90.0f);
+    engine::GameObject& copy = scene.Instantiate(prefab);
+    const engine::Transform& vane = *copy.transform().children()[0];
+    scene.RunFrame(kFrame);
+    scene.RunFrame(kFrame);
+    const Vec3 angles = c.local ? vane.localEulerAngles() : vane.eulerAngles();
+    for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(angles[axis], c.expected[axis], 1e-3f) << axis;
+  }
+}
+
+// Scale: only the driven axes change; with root motion they are factors on the start scale.
+TEST(AutoAnimationTest, ScaleChannelChangesOnlyTheDrivenAxes) {
+  struct Case {
+    bool rootMotion;
+    Vec3 expected;  // after the first frame (time 0: the curve gives 3)
+  };
+  const Case cases[] = {{false, {2.0f, 3.0f, 4.0f}}, {true, {2.0f, 6.0f, 4.0f}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rootMotion ? "root motion" : "absolute");
+    engine::Scene scene;
+    engine::GameObject& prefab = scene.CreateTemplate("Deco");
+    prefab.transform().SetLocalScale({2.0f, 2.0f, 4.0f});
+    AutoAnimation& authored = prefab.AddComponent<AutoAnimation>();
+    authored.applyRootMotion = c.rootMotion;
+    authored.scale.animVector = Bits::Y;
+    authored.scale.y = AnimationCurve::Constant(0.0f, 1.0f, 3.0f);
+    AutoAnimation& a = scene.Instantiate(authored);
+    scene.RunFrame(kFrame);
+    EXPECT_EQ(a.transform().localScale(), c.expected);
+  }
+}
+
+// An OnEnable start re-bases at every enable: the pose at 0 at once, the time back to 0, and
+// root-motion offsets from where the object stands at that enable.
+TEST(AutoAnimationTest, AnOnEnableStartBeginsAgainFromWhereTheObjectIsAtEachEnable) {
+  engine::Scene scene;
+  AutoAnimation& a = Spawn(
+      scene,
+      [](AutoAnimation& auth) {
+        TimeOnX(auth, Mode::Loop);
+        auth.startTime = AutoAnimation::StartTime::OnEnable;
+        auth.applyRootMotion = true;
+      },
+      Vec3(1.0f, 0.0f, 0.0f));
+  EXPECT_EQ(a.transform().position().x, 1.0f);  // shown before the first frame
+  ExpectNearAll(XPerFrame(scene, a, 3), {1.0f, 1.3f, 1.6f});
+  a.gameObject().SetActive(false);
+  a.transform().SetPosition({10.0f, 0.0f, 0.0f});
+  scene.RunFrame(kFrame);
+  EXPECT_EQ(a.transform().position().x, 10.0f);  // a disabled object does not animate
+  a.gameObject().SetActive(true);
+  EXPECT_EQ(a.time(), 0.0f);
+  EXPECT_EQ(a.transform().position().x, 10.0f);
+  ExpectNearAll(XPerFrame(scene, a, 3), {10.0f, 10.3f, 10.6f});
+}

@@ -47,6 +47,12 @@ TEST(BoundCalculatorTest, TheSingleFormCountsTheObjectsOwnRendererAndTheArrayFor
       ->SetEnabled(false);
   ExpectBox(BoundCalculator::GetBounds(car), Vec3(5.0f, 0.0f, 4.25f), Vec3(2.0f, 1.0f, 12.5f));
   ExpectBox(BoundCalculator::GetBounds(cars), Vec3(5.0f, 0.0f, 10.0f), Vec3(1.0f));
+
+  // The object's own renderer counts whenever it has one, switched off or on an inactive object.
+  car.GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+  ExpectBox(BoundCalculator::GetBounds(car), Vec3(5.0f, 0.0f, 4.25f), Vec3(2.0f, 1.0f, 12.5f));
+  car.SetActive(false);
+  ExpectBox(BoundCalculator::GetBounds(car), Vec3(5.0f, 0.0f, 0.0f), Vec3(2.0f, 1.0f, 4.0f));
 }
 
 TEST(BoundCalculatorTest, SetUnitScaleFitsTheFootprintAndKeepsTheScaleOfAnAxisWithNoSize) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatorStateInfo.h"
+#include "engine/services/Config.h"
 #include "tests/game/UI/ScreensRig.h"
 
 using namespace screens_test;
@@ -23,7 +24,17 @@ std::string At(const ScreensRig&, const std::string& what) {
 
 class ScreensFlowTest : public ScreensTest {
  protected:
-  ~ScreensFlowTest() override { engine::Browser::SetLauncher({}); }
+  // A policy address is configured, so the privacy button hands it to the browser.
+  ScreensFlowTest() : _config(engine::Config::Current()) {
+    engine::Config::Current().privacyPolicyUrl = "https://example.org/privacy";
+  }
+  ~ScreensFlowTest() override {
+    engine::Browser::SetLauncher({});
+    engine::Config::Current() = _config;
+  }
+
+ private:
+  engine::Config _config;
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "tools/levels/LevelModel.h"
+#include "game/Levels/LevelModel.h"
 
 #include <algorithm>
 #include <set>
@@ -7,7 +7,7 @@
 #include "engine/core/EnumNames.h"
 #include "engine/physics/Collider.h"
 
-namespace tools {
+namespace Game {
 namespace {
 
 std::string ColorName(ColorType c) {
@@ -194,4 +194,4 @@ void LevelModel::CheckColors(const GameManager* manager) {
   }
 }
 
-}  // namespace tools
+}  // namespace Game

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "tools/levels/LevelModel.h"
+#include "game/Levels/LevelDescription.h"
+#include "game/Levels/LevelModel.h"
 
-namespace tools {
+namespace Game {
 
 /// One way of making a voltage: a plug, or a box with one or two inputs made the same way.
 struct Recipe {
@@ -62,6 +63,20 @@ class LevelSolver {
   static std::string Describe(int carNumber, const CarPlan& plan);
   /// Every voltage some recipe makes, sorted.
   std::vector<int> Reachable() const;
+  /// The simplest recipe for `volt` (fewest plugs carried, then fewest boxes waited for), or
+  /// nullptr when none makes it.
+  const Recipe* Simplest(int volt) const;
+  /// The boxes (bits of LevelModel::boxes) a recipe takes.
+  uint64_t BoxesOf(const Recipe& recipe) const { return recipe.used >> _model.plugs.size(); }
+
+  /// The plans played the way the bot plays them, as the steps of a level description: before
+  /// each car the box inputs in its plan's way are pulled out (a plug the plan wants elsewhere,
+  /// or any plug the plan does not keep in a box it uses), then the plan's plugs are seated
+  /// bottom-up, the last into the car. Source plugs are named by `sourceIds` (one per
+  /// LevelModel::sources entry) and their number, box outputs by `boxIds`.
+  static std::vector<LevelDescription::Step> PlayOrder(const LevelModel& model, const std::vector<CarPlan>& plans,
+                                                       const std::vector<std::string>& sourceIds,
+                                                       const std::vector<std::string>& boxIds);
 
  private:
   void Enumerate();
@@ -73,4 +88,4 @@ class LevelSolver {
   std::vector<Recipe> _recipes;
 };
 
-}  // namespace tools
+}  // namespace Game

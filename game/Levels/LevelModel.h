@@ -1,7 +1,8 @@
 #pragma once
-// What the level checker and the autoplay bot know about a level: its sources with their plugs,
-// its combiner boxes, its cars in order and the rules that bind them, read from the level's own
-// components (a loaded template or a live instance), plus every authoring fault found on the way.
+// What the level checker, the autoplay bot and the daily puzzle's generator know about a level:
+// its sources with their plugs, its combiner boxes, its cars in order and the rules that bind
+// them, read from the level's own components (a loaded template or a live instance), plus every
+// authoring fault found on the way.
 
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@
 #include "game/Levels/LevelManager.h"
 #include "engine/core/GameObject.h"
 
-namespace tools {
+namespace Game {
 
 /// A plug that leaves a source: the leaves of every plan.
 struct SourcePlug {
@@ -80,4 +81,4 @@ class LevelModel {
   void CheckColors(const GameManager* manager);
 };
 
-}  // namespace tools
+}  // namespace Game

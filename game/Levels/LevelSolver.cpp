@@ -1,11 +1,13 @@
-#include "tools/levels/LevelSolver.h"
+#include "game/Levels/LevelSolver.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 
-namespace tools {
+namespace Game {
 namespace {
 
 constexpr size_t kMaxRecipes = 200000;
@@ -99,6 +101,92 @@ std::vector<int> LevelSolver::Reachable() const {
   std::set<int> values;
   for (const Recipe& r : _recipes) values.insert(r.value);
   return std::vector<int>(values.begin(), values.end());
+}
+
+const Recipe* LevelSolver::Simplest(int volt) const {
+  const Recipe* best = nullptr;
+  for (const Recipe& r : _recipes)
+    if (r.value == volt && (!best || Simpler(r, *best))) best = &r;
+  return best;
+}
+
+std::vector<LevelDescription::Step> LevelSolver::PlayOrder(const LevelModel& model, const std::vector<CarPlan>& plans,
+                                                           const std::vector<std::string>& sourceIds,
+                                                           const std::vector<std::string>& boxIds) {
+  using Step = LevelDescription::Step;
+  auto nameOf = [&](const CableEndPoint* plug) -> std::string {
+    for (const SourcePlug& p : model.plugs)
+      if (p.plug == plug) return sourceIds[static_cast<size_t>(p.source)] + std::to_string(p.number);
+    for (size_t b = 0; b < model.boxes.size(); ++b)
+      if (model.boxes[b].output == plug) return boxIds[b];
+    return "?";
+  };
+  auto feederOf = [&](const CableEndPoint* plug) {
+    for (size_t b = 0; b < model.boxes.size(); ++b)
+      if (model.boxes[b].output == plug) return static_cast<int>(b);
+    return -1;
+  };
+  // What each box input holds as the bot goes.
+  std::vector<std::array<const CableEndPoint*, 2>> seated(model.boxes.size(), {nullptr, nullptr});
+  // A seating already in place is kept when what feeds it is kept too (Autoplayer::SeatingKept).
+  std::function<bool(const Seating&, const std::vector<Seating>&)> kept = [&](const Seating& s,
+                                                                               const std::vector<Seating>& wanted) {
+    if (s.box < 0 || seated[static_cast<size_t>(s.box)][static_cast<size_t>(s.input)] != s.plug) return false;
+    const int feeder = feederOf(s.plug);
+    if (feeder < 0) return true;
+    for (int k = 0; k < 2; ++k) {
+      const Seating* into = nullptr;
+      for (const Seating& w : wanted)
+        if (w.box == feeder && w.input == k) into = &w;
+      if (!into ? seated[static_cast<size_t>(feeder)][static_cast<size_t>(k)] != nullptr : !kept(*into, wanted))
+        return false;
+    }
+    return true;
+  };
+  std::vector<Step> steps;
+  for (const CarPlan& plan : plans) {
+    if (!plan.found) continue;
+    std::vector<bool> keep(plan.steps.size(), false);
+    for (size_t i = 0; i < plan.steps.size(); ++i) keep[i] = kept(plan.steps[i], plan.steps);
+    for (size_t b = 0; b < model.boxes.size(); ++b) {
+      bool used = false;
+      for (const Seating& s : plan.steps) used |= s.box == static_cast<int>(b) || s.plug == model.boxes[b].output;
+      for (int k = 0; k < 2; ++k) {
+        const CableEndPoint* in = seated[b][static_cast<size_t>(k)];
+        if (!in) continue;
+        bool stays = false;
+        bool wanted = false;
+        for (size_t i = 0; i < plan.steps.size(); ++i) {
+          stays |= keep[i] && plan.steps[i].plug == in && plan.steps[i].box == static_cast<int>(b) &&
+                   plan.steps[i].input == k;
+          wanted |= plan.steps[i].plug == in;
+        }
+        // Kept where the plan keeps it, and where nothing of the plan wants it or its box.
+        if (stays || (!used && !wanted)) continue;
+        Step out;
+        out.kind = Step::Kind::Out;
+        out.plug = nameOf(in);
+        steps.push_back(out);
+        seated[b][static_cast<size_t>(k)] = nullptr;
+      }
+    }
+    for (size_t i = 0; i < plan.steps.size(); ++i) {
+      if (keep[i]) continue;
+      const Seating& s = plan.steps[i];
+      Step step;
+      step.plug = nameOf(s.plug);
+      if (s.box < 0) {
+        step.kind = Step::Kind::Car;
+      } else {
+        step.kind = Step::Kind::In;
+        step.box = boxIds[static_cast<size_t>(s.box)];
+        step.input = s.input;
+        seated[static_cast<size_t>(s.box)][static_cast<size_t>(s.input)] = s.plug;
+      }
+      steps.push_back(step);
+    }
+  }
+  return steps;
 }
 
 std::string LevelSolver::PlugName(const CableEndPoint* plug) const {
@@ -200,4 +288,4 @@ std::string LevelSolver::Describe(int carNumber, const CarPlan& plan) {
   return line;
 }
 
-}  // namespace tools
+}  // namespace Game
