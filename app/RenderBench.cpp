@@ -59,10 +59,13 @@ int RunRenderBench(int level, const RunOptions& run) {
   int status = 0;
   {
     engine::Scene scene;
+    const auto loadStart = std::chrono::steady_clock::now();
     if (!LoadGame(scene, std::cerr)) {
       engine::Audio::Shutdown();
       return 1;
     }
+    const double loadMs = Milliseconds(std::chrono::steady_clock::now() - loadStart);
+    const double mainMs = Milliseconds(loadStart - g_processStart);
     // To the level in play: the real start button, then a car on its way.
     std::ostringstream steps;
     steps << "set key Level " << level << "\n"
@@ -122,7 +125,9 @@ int RunRenderBench(int level, const RunOptions& run) {
                   static_cast<int>(frameMs.size()), width, height);
       std::printf("  frame time p50 %.2f ms, p99 %.2f ms, max %.2f ms (whole frame: update, draw, present)\n",
                   Percentile(frameMs, 0.5), Percentile(frameMs, 0.99), Percentile(frameMs, 1.0));
-      std::printf("  process start to the first frame drawn: %.0f ms\n", firstFrameMs);
+      std::printf("  process start to the first frame drawn: %.0f ms (%.0f ms to the main scene's load, the main scene\n"
+                  "  with its level templates %.0f ms, then window, context, shaders, font and the first frame %.0f ms)\n",
+                  firstFrameMs, mainMs, loadMs, firstFrameMs - mainMs - loadMs);
       std::printf("  peak resident memory: %.1f MiB\n", static_cast<double>(PeakResidentKiB()) / 1024.0);
     }
   }

@@ -8,7 +8,7 @@
 //   chargelot build-levels [--check] < TABLE.json  the authored levels from make_levels.py's table
 //   chargelot generate --seed S --difficulty D --out FILE.json | --days N [--date YYYY-MM-DD]
 //   chargelot autoplay [--levels A-B] [--repeat N]
-//   chargelot bench [W0|W1|W2|W3|levels|render [LEVEL]]
+//   chargelot bench [W0|W1|W2|W3|teardown|levels|render [LEVEL]] [--count N]
 //   chargelot runner [--headless]                  levels built at run time, with the runner
 //   chargelot preview-level ID --out FILE.png
 //   chargelot demo engine|accuracy|minigame [--headless]
@@ -58,7 +58,7 @@ void PrintUsage() {
       "       chargelot build-levels [--check] < TABLE.json\n"
       "       chargelot generate --seed S --difficulty D --out FILE.json | --days N [--date YYYY-MM-DD]\n"
       "       chargelot autoplay [--levels A-B | --days N [--date YYYY-MM-DD]] [--repeat N]\n"
-      "       chargelot bench [W0|W1|W2|W3|levels|render [LEVEL]]\n"
+      "       chargelot bench [W0|W1|W2|W3|teardown|levels|render [LEVEL]] [--count N]\n"
       "       chargelot runner [--headless]\n"
       "       chargelot preview-level ID --out FILE.png\n"
       "       chargelot demo engine|accuracy|minigame [--headless]\n"
@@ -74,7 +74,8 @@ void PrintUsage() {
       "  build-levels      write the authored levels from make_levels.py's table on stdin\n"
       "  generate          the daily puzzle's generator: one level from a seed, or the next N days\n"
       "  autoplay          play levels from the menu to the success screen through the pointer\n"
-      "  bench             frame-cost figures: workloads W0..W3, every level, or the renderer\n"
+      "  bench             frame-cost figures: workloads W0..W3, a scene's teardown, every level,\n"
+      "                    or the renderer\n"
       "  runner            the levels built at run time from stage parts, with the runner\n"
       "  preview-level     one runner level record, drawn to a PNG\n"
       "  demo              small demos of engine and utility pieces\n"
@@ -92,6 +93,8 @@ void PrintUsage() {
       "  --levels A-B      the levels autoplay plays (default all; one number for one level; A- for\n"
       "                    A to the last level), 1 <= A <= B\n"
       "  --repeat N        autoplay plays the whole range N times over, 1 to 1000000\n"
+      "  --count N         bench: the objects of W1, W2 and teardown (default 2000), the rows of 20\n"
+      "                    triggers and 20 movers of W3 (default 10); 1 to 10000000\n"
       "  --check           build-levels checks the table and writes nothing\n"
       "  --difficulty D    the difficulty generate aims at, 1 to 10 (default 5)\n"
       "  --days N          generate (or autoplay) the daily puzzles of N days, 1 to 3650, from\n"
@@ -155,6 +158,7 @@ int Run(const std::vector<std::string>& args) {
   std::vector<std::string> positional;
   tools::AutoplayOptions autoplay;
   bool framesGiven = false;
+  int benchCount = 0;
   bool checkOnly = false;
   struct {
     double difficulty = 5.0;
@@ -236,6 +240,10 @@ int Run(const std::vector<std::string>& args) {
       if (!ok) return Refuse("--levels", "A-B (or A, or A- for A to the last level) with 1 <= A <= B", value);
       autoplay.first = static_cast<int>(first);
       autoplay.last = static_cast<int>(last);
+    } else if (arg == "--count") {
+      if (!text("--count", value)) return 2;
+      if (!ParseWhole(value, 1, 10000000, whole)) return Refuse("--count", "a whole number from 1 to 10000000", value);
+      benchCount = static_cast<int>(whole);
     } else if (arg == "--repeat") {
       if (!text("--repeat", value)) return 2;
       if (!ParseWhole(value, 1, 1000000, whole))
@@ -299,7 +307,7 @@ int Run(const std::vector<std::string>& args) {
       return Refuse("bench render", "a level number from 1", positional[1]);
     return chargelot::RunRenderBench(static_cast<int>(level), run);
   }
-  if (command == "bench") return tools::RunBench(positional.empty() ? "" : positional[0], std::cout);
+  if (command == "bench") return tools::RunBench(positional.empty() ? "" : positional[0], benchCount, std::cout);
   if (command == "screenshot") {
     if (run.screenshot.empty()) {
       std::fprintf(stderr, "chargelot: screenshot needs --out FILE.png\n");

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/HeapCounter.h"
+#include "tools/bench/HeapCounter.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/OpenAlDevice.h"
 #include "engine/core/Log.h"

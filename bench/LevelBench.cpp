@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "bench/HeapCounter.h"
+#include "tools/bench/HeapCounter.h"
 #include "tools/levels/Autoplayer.h"
 
 namespace {

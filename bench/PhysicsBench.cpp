@@ -1,8 +1,9 @@
 // Cost of the physics pass.
 //
-// TriggerSweep: 200 static 1x1x1 trigger boxes in a 20 x 10 grid, 2 units apart, and 200 balls
-// (radius 0.3, kinematic bodies) sweeping through them along X at 4 units/s: 600 frames of 1/60 s
-// through the whole frame loop. PhysicsPass300: one physics pass over a level-sized set of about
+// TriggerSweep/ROWS: W3 (tools/bench/Workloads.h): ROWS rows of 20 static 1x1x1 trigger boxes,
+// 2 units apart, and as many balls (radius 0.3, kinematic bodies) sweeping through them along X at
+// 4 units/s: 600 frames of 1/60 s through the whole frame loop. 10 rows (200 and 200) is W3 as
+// `chargelot bench W3` runs it; 100 and 1,000 rows show how the cost grows with the movers. PhysicsPass300: one physics pass over a level-sized set of about
 // 300 colliders (ground tiles, walls, sockets, and moving plugs).
 
 #include <benchmark/benchmark.h>
@@ -48,7 +49,7 @@ void TriggerSweep(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto scene = std::make_unique<Scene>();
-    const std::vector<Transform*> balls = workloads::FillTriggerSweep(*scene);
+    const std::vector<Transform*> balls = workloads::FillTriggerSweep(*scene, static_cast<int>(state.range(0)));
     const PhysicsWorld& world = scene->System<PhysicsWorld>();
     state.ResumeTiming();
     for (int f = 0; f < kFrames; ++f) {
@@ -65,8 +66,9 @@ void TriggerSweep(benchmark::State& state) {
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["enters"] = static_cast<double>(enters);
   state.counters["exits"] = static_cast<double>(exits);
+  state.counters["movers"] = static_cast<double>(state.range(0) * workloads::kSweepColumns);
 }
-BENCHMARK(TriggerSweep)->Unit(benchmark::kMillisecond);
+BENCHMARK(TriggerSweep)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void PhysicsPass300(benchmark::State& state) {
   Scene scene;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "bench/HeapCounter.h"
+#include "tools/bench/HeapCounter.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/sdl/RenderDemo.h"
 #include "engine/platform/sdl/SdlWindow.h"

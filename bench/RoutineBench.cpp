@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "bench/HeapCounter.h"
+#include "tools/bench/HeapCounter.h"
 #include "engine/core/Scene.h"
 #include "engine/routine/RoutineScheduler.h"
 

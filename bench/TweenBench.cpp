@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/HeapCounter.h"
+#include "tools/bench/HeapCounter.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
@@ -114,7 +114,7 @@ void BM_DestroyTweenedObjects(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_YoyoMoveFrame)->Arg(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_YoyoMoveTweenStep)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_YoyoMoveFrame)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_YoyoMoveTweenStep)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DelayedCallChurn)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DestroyTweenedObjects)->Arg(2000)->Unit(benchmark::kMicrosecond);

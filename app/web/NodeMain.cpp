@@ -4,6 +4,7 @@
 //   node chargelot.js autoplay [--levels A-B] [--repeat N] [--seed S] [--dt SECONDS]
 //   node chargelot.js check-levels [FILES...]
 //   node chargelot.js check-content [DIR]
+//   node chargelot.js generate --seed S --difficulty D --out FILE.json
 //
 // Options understood everywhere, as on the desktop: --content DIR, --data-dir DIR, --network MODE.
 
@@ -18,6 +19,7 @@
 #include "engine/data/ContentRoot.h"
 #include "engine/services/Config.h"
 #include "tools/levels/Autoplayer.h"
+#include "tools/levels/LevelGeneration.h"
 #include "tools/levels/LevelChecker.h"
 
 #ifndef CHARGELOT_SOURCE_DIR
@@ -30,7 +32,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: node chargelot.js autoplay [--levels A-B] [--repeat N] [--seed S] [--dt SECONDS]\n"
                "       node chargelot.js check-levels [FILES...]\n"
-               "       node chargelot.js check-content [DIR]\n");
+               "       node chargelot.js check-content [DIR]\n"
+               "       node chargelot.js generate --seed S --difficulty D --out FILE.json\n");
   return 2;
 }
 
@@ -56,6 +59,9 @@ int main(int argc, char** argv) {
   std::string content;
   std::vector<std::string> positional;
   tools::AutoplayOptions autoplay;
+  bool seedGiven = false;
+  int difficultyTenths = 50;
+  std::string out;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool hasValue = i + 1 < args.size();
@@ -71,6 +77,13 @@ int main(int argc, char** argv) {
       autoplay.repeat = std::max(1, std::atoi(args[++i].c_str()));
     } else if (arg == "--seed" && hasValue) {
       autoplay.seed = std::strtoull(args[++i].c_str(), nullptr, 10);
+      seedGiven = true;
+    } else if (arg == "--difficulty" && hasValue) {
+      const double d = std::strtod(args[++i].c_str(), nullptr);
+      if (!(d >= 1.0 && d <= 10.0)) return Usage();
+      difficultyTenths = static_cast<int>(d * 10.0 + 0.5);
+    } else if (arg == "--out" && hasValue) {
+      out = args[++i];
     } else if (arg == "--dt" && hasValue) {
       autoplay.frameSeconds = std::strtof(args[++i].c_str(), nullptr);
       if (!(autoplay.frameSeconds > 0.0f)) return Usage();
@@ -90,5 +103,9 @@ int main(int argc, char** argv) {
   if (!UseContent(content)) return 1;
   if (command == "autoplay") return tools::Autoplay(autoplay, std::cout);
   if (command == "check-levels") return tools::CheckLevels(positional, std::cout);
+  if (command == "generate") {
+    if (!seedGiven || out.empty()) return Usage();
+    return tools::GenerateLevel(autoplay.seed, difficultyTenths, out, std::cout);
+  }
   return Usage();
 }

@@ -2,7 +2,10 @@
 // A behaviour attached to a GameObject. The scene calls its hooks in the frame order of
 // docs/engine-contract.md; a component never calls its own hooks.
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -36,6 +39,9 @@ class Component : public Object {
   bool IsActiveAndEnabled() const;
   /// True between Destroy and the end of the frame, when the component goes.
   bool IsDestroyRequested() const { return _destroyRequested; }
+  /// A small number for this component's class, the same for every component of that class,
+  /// given the first time it is asked for (see ComponentCast).
+  uint32_t TypeNumber() const { return _typeNumber != 0 ? _typeNumber : AssignTypeNumber(); }
 
   template <class T>
   T* GetComponent() const;
@@ -63,9 +69,11 @@ class Component : public Object {
   virtual void OnDisable() {}
   /// Once, before the component's first Update.
   virtual void Start() {}
-  virtual void Update() {}
+  /// Every frame. The scene stops calling a component whose class leaves Update (or LateUpdate)
+  /// as it is here: an override never needs to call these.
+  virtual void Update() { _hasNoUpdate = true; }
   /// After every Update, routine and tween of the frame.
-  virtual void LateUpdate() {}
+  virtual void LateUpdate() { _hasNoLateUpdate = true; }
   virtual void OnTriggerEnter(Collider& other) { (void)other; }
   virtual void OnTriggerStay(Collider& other) { (void)other; }
   virtual void OnTriggerExit(Collider& other) { (void)other; }
@@ -75,14 +83,64 @@ class Component : public Object {
   virtual void OnDestroy() {}
 
  private:
+  uint32_t AssignTypeNumber() const;
+
+  // Kept to 40 bytes with the vtable and the handle, so that a Transform's own placement fits in
+  // the same cache line (Transform.h).
   GameObject* _gameObject = nullptr;
-  bool _enabled = true;
-  bool _awoken = false;
-  bool _enabledCalled = false;  // OnEnable ran and OnDisable has not since
-  bool _started = false;
-  bool _startQueued = false;
-  bool _destroyRequested = false;
-  size_t _liveIndex = static_cast<size_t>(-1);  // slot in the scene's creation-order list
+  mutable uint16_t _typeNumber = 0;  // 0 until first asked
+  bool _enabled : 1 = true;
+  bool _awoken : 1 = false;
+  bool _enabledCalled : 1 = false;  // OnEnable ran and OnDisable has not since
+  bool _started : 1 = false;
+  bool _startQueued : 1 = false;
+  bool _destroyRequested : 1 = false;
+  bool _hasNoUpdate : 1 = false;      // its Update is Component's own, which does nothing
+  bool _hasNoLateUpdate : 1 = false;  // the same for LateUpdate
+  // Slots in the scene's lists (creation order), or kNoSlot.
+  static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
+  uint32_t _updateSlot = kNoSlot;
+  uint32_t _lateUpdateSlot = kNoSlot;
+  uint32_t _startSlot = kNoSlot;
 };
+
+namespace detail {
+/// Per concrete component class (by type number), whether it is a T: 0 not yet known, 1 yes, 2 no.
+template <class T>
+std::vector<uint8_t>& TypeAnswers() {
+  static std::vector<uint8_t> answers;
+  return answers;
+}
+/// Grows `answers` to hold `number` (without shrinking what is known).
+void GrowTypeAnswers(std::vector<uint8_t>& answers, uint32_t number);
+}  // namespace detail
+
+/// `component` as a T, or nullptr when it is not one: what dynamic_cast<T*> answers, but the
+/// answer for each class of component is worked out once and then read from a table, so a
+/// look-up costs an index instead of a walk over the class hierarchy (GetComponent runs it on every
+/// component of an object, in the frame).
+template <class T>
+T* ComponentCast(Component* component) {
+  if (!component) return nullptr;
+  if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+    return component;
+  } else {
+    const uint32_t number = component->TypeNumber();
+    std::vector<uint8_t>& answers = detail::TypeAnswers<std::remove_cv_t<T>>();
+    if (number >= answers.size()) detail::GrowTypeAnswers(answers, number);
+    uint8_t& answer = answers[number];
+    if (answer == 0) answer = dynamic_cast<T*>(component) ? 1 : 2;
+    if (answer == 2) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>) {
+      return static_cast<T*>(component);
+    } else {
+      return dynamic_cast<T*>(component);  // an interface beside Component: a cross-cast
+    }
+  }
+}
+template <class T>
+const T* ComponentCast(const Component* component) {
+  return ComponentCast<const T>(const_cast<Component*>(component));
+}
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -11,7 +12,18 @@
 
 namespace engine {
 
-class GameObject final : public Object {
+// Aligned to a cache line, with what every frame reads of each object (its Transform, whether it
+// is active) in the first bytes.
+class alignas(64) GameObject final : public Object {
+ private:
+  Transform* _transform = nullptr;
+  Scene* _scene = nullptr;
+  bool _isTemplate = false;
+  bool _activeSelf = true;
+  bool _activeInHierarchy = true;
+  bool _destroyRequested = false;
+  uint32_t _sceneSlot = 0;  // where the scene keeps it (Scene::_objects)
+
  public:
   std::string name;
   std::string tag = "Untagged";
@@ -45,16 +57,21 @@ class GameObject final : public Object {
   /// Adds an already constructed component (the registry's factories use this).
   Component& AddComponent(std::unique_ptr<Component> component);
 
+  /// The first component that is a T, in the order they were added (the Transform first).
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Transform>) {
+      return _transform;
+    } else {
+      for (const auto& c : _components)
+        if (T* t = ComponentCast<T>(c.get())) return t;
+      return nullptr;
+    }
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
   }
   /// This object first, then its ancestors, nearest first.
   template <class T>
@@ -67,6 +84,10 @@ class GameObject final : public Object {
 
   const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
+  /// `name` in a string that keeps the memory of a name of an object destroyed earlier, so that
+  /// copying a long name need not allocate (Instantiate names its copies so).
+  static std::string SpareName(const std::string& name);
+
  private:
   friend class Scene;
   friend class Transform;
@@ -74,13 +95,7 @@ class GameObject final : public Object {
   void Attach(std::unique_ptr<Component> component, bool runHooks);
   void RefreshActiveInHierarchy(bool runHooks);
 
-  Scene* _scene = nullptr;
-  Transform* _transform = nullptr;
   std::vector<std::unique_ptr<Component>> _components;
-  bool _isTemplate = false;
-  bool _activeSelf = true;
-  bool _activeInHierarchy = true;
-  bool _destroyRequested = false;
 };
 
 template <class T>

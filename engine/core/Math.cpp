@@ -20,10 +20,20 @@ Quat AngleAxis(float degrees, const Vec3& axis) {
   return glm::angleAxis(degrees * Deg2Rad, axis / len);
 }
 
+namespace {
+// AngleAxis about an axis of length one, bit for bit: the axis needs no normalising, and a turn
+// of +0 degrees is the identity the sine and cosine of 0 give, without computing them (most
+// Euler rotations in a frame turn about one axis only).
+Quat TurnAbout(float degrees, const Vec3& unitAxis) {
+  if (degrees == 0.0f && !std::signbit(degrees)) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  return glm::angleAxis(degrees * Deg2Rad, unitAxis);
+}
+}  // namespace
+
 Quat Euler(const Vec3& degrees) {
-  const Quat qx = AngleAxis(degrees.x, Right);
-  const Quat qy = AngleAxis(degrees.y, Up);
-  const Quat qz = AngleAxis(degrees.z, Forward);
+  const Quat qx = TurnAbout(degrees.x, Right);
+  const Quat qy = TurnAbout(degrees.y, Up);
+  const Quat qz = TurnAbout(degrees.z, Forward);
   return qy * qx * qz;
 }
 

@@ -3,12 +3,14 @@
 #include <vector>
 
 namespace engine {
+namespace detail {
+ObjectSlot* g_objectSlots = nullptr;
+uint32_t g_objectSlotCount = 0;
+}  // namespace detail
+
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 // One registry for the process: all game code runs on the main thread.
 struct Registry {
@@ -22,6 +24,12 @@ Registry& Objects() {
   return registry;
 }
 
+// The inline Resolve reads the slots through these; kept current whenever the slots move or grow.
+void Publish(Registry& r) {
+  detail::g_objectSlots = r.slots.data();
+  detail::g_objectSlotCount = static_cast<uint32_t>(r.slots.size());
+}
+
 }  // namespace
 
 Object::Object() {
@@ -33,6 +41,7 @@ Object::Object() {
   } else {
     index = static_cast<uint32_t>(r.slots.size());
     r.slots.push_back(Slot{});
+    Publish(r);
   }
   r.slots[index].object = this;
   _handle = {index, r.slots[index].generation};
@@ -46,14 +55,6 @@ Object::~Object() {
   ++slot.generation;
   r.free.push_back(_handle.index);
   --r.live;
-}
-
-Object* Object::Resolve(ObjectHandle handle) {
-  if (handle.index == 0) return nullptr;
-  const Registry& r = Objects();
-  if (handle.index >= r.slots.size()) return nullptr;
-  const Slot& slot = r.slots[handle.index];
-  return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
 uint32_t Object::LiveCount() { return Objects().live; }

@@ -5,8 +5,12 @@
 // index and its generation: it reads as empty as soon as the object is destroyed, and a later
 // object that reuses the slot never answers for the old one.
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
+
+#include "engine/core/ObjectMemory.h"
 
 namespace engine {
 
@@ -17,6 +21,21 @@ struct ObjectHandle {
   friend constexpr bool operator==(const ObjectHandle&, const ObjectHandle&) = default;
 };
 
+class Object;
+
+namespace detail {
+/// One slot of the object registry (Object.cpp): the object in it, and how many objects have
+/// held it before (the generation a handle must match).
+struct ObjectSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+/// The registry's slots and their count, for the inline Resolve. Constant-initialised, so they
+/// read as empty before anything is registered.
+extern ObjectSlot* g_objectSlots;
+extern uint32_t g_objectSlotCount;
+}  // namespace detail
+
 class Object {
  public:
   Object();
@@ -26,10 +45,27 @@ class Object {
 
   /// This object's handle, valid until it is destroyed.
   ObjectHandle Handle() const { return _handle; }
-  /// The live object behind a handle, or nullptr once it is destroyed.
-  static Object* Resolve(ObjectHandle handle);
+  /// The live object behind a handle, or nullptr once it is destroyed. Inline: every Ref read
+  /// goes through it.
+  static Object* Resolve(ObjectHandle handle) {
+    if (handle.index == 0 || handle.index >= detail::g_objectSlotCount) return nullptr;
+    const detail::ObjectSlot& slot = detail::g_objectSlots[handle.index];
+    return slot.generation == handle.generation ? slot.object : nullptr;
+  }
   /// Number of live objects in the process (tests use it to check nothing leaks).
   static uint32_t LiveCount();
+
+  // Objects live in memory reused from earlier objects of the same size (ObjectMemory.h).
+  static void* operator new(std::size_t size) { return ObjectMemory::Allocate(size, alignof(std::max_align_t)); }
+  static void* operator new(std::size_t size, std::align_val_t alignment) {
+    return ObjectMemory::Allocate(size, static_cast<std::size_t>(alignment));
+  }
+  static void operator delete(void* block, std::size_t size) {
+    ObjectMemory::Release(block, size, alignof(std::max_align_t));
+  }
+  static void operator delete(void* block, std::size_t size, std::align_val_t alignment) {
+    ObjectMemory::Release(block, size, static_cast<std::size_t>(alignment));
+  }
 
  private:
   ObjectHandle _handle;

@@ -13,6 +13,7 @@
 // data-file loader and saver and the level checker (engine/data). A visitor is called as
 // v(name, field, extra...), where extras are optional hints the data layer understands.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,15 +43,30 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
 /// Maps objects of a template tree to their copies while Instantiate runs.
 class RefRemap {
  public:
-  void Add(const Object& from, Object& to) { _map[&from] = &to; }
+  void Add(const Object& from, Object& to) {
+    _pairs.emplace_back(&from, &to);
+    _sorted = false;
+  }
   /// The copy of `from`, or nullptr when `from` is outside the copied tree.
   Object* Find(const Object* from) const {
-    const auto it = _map.find(from);
-    return it == _map.end() ? nullptr : it->second;
+    if (!_sorted) {
+      // Each original is added once; sorted by address on the first look-up.
+      std::sort(_pairs.begin(), _pairs.end());
+      _sorted = true;
+    }
+    const auto it = std::lower_bound(_pairs.begin(), _pairs.end(), from,
+                                     [](const auto& pair, const Object* key) { return pair.first < key; });
+    return it != _pairs.end() && it->first == from ? it->second : nullptr;
+  }
+  /// Empties the map, keeping its memory for the next copy.
+  void Clear() {
+    _pairs.clear();
+    _sorted = true;
   }
 
  private:
-  std::unordered_map<const Object*, Object*> _map;
+  mutable std::vector<std::pair<const Object*, Object*>> _pairs;
+  mutable bool _sorted = true;
 };
 
 /// Rewrites every Ref inside `value` that points into the copied tree to point at the copy.

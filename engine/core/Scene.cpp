@@ -11,7 +11,7 @@ namespace {
 Scene* g_active = nullptr;
 }  // namespace
 
-Scene::Scene() : _previousActive(g_active) {
+Scene::Scene() : _remap(std::make_unique<RefRemap>()), _previousActive(g_active) {
   g_active = this;
   Time::Reset();
   for (auto create : DefaultSystems()) create(*this);
@@ -45,7 +45,9 @@ GameObject& Scene::NewObject(std::string name, Transform* parent, bool isTemplat
   const bool templ = isTemplate || (parent && parent->gameObject()._isTemplate);
   std::unique_ptr<GameObject> owned(new GameObject(*this, std::move(name), templ));
   GameObject& go = *owned;
+  go._sceneSlot = static_cast<uint32_t>(_objects.size());
   _objects.push_back(std::move(owned));
+  NoteStructureChange();
   if (parent) {
     go._transform->_parent = parent;
     parent->_children.push_back(go._transform);
@@ -61,8 +63,10 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
 GameObject& Scene::CreateTemplate(std::string name) { return NewObject(std::move(name), nullptr, true); }
 
 void Scene::RegisterComponent(Component& c) {
-  c._liveIndex = _live.size();
-  _live.push_back(&c);
+  c._updateSlot = static_cast<uint32_t>(_updates.size());
+  _updates.push_back(&c);
+  c._lateUpdateSlot = static_cast<uint32_t>(_lateUpdates.size());
+  _lateUpdates.push_back(&c);
   // Queued at creation, so Start runs in creation order even when Awake creates others first.
   QueueStart(c);
 }
@@ -88,14 +92,25 @@ void Scene::RunDisable(Component& c) {
 void Scene::QueueStart(Component& c) {
   if (c._started || c._startQueued || &c == c._gameObject->_transform) return;
   c._startQueued = true;
+  c._startSlot = static_cast<uint32_t>(_startQueue.size());
   _startQueue.push_back(&c);
+}
+
+void Scene::Unlist(Component& c) {
+  if (c._updateSlot < _updates.size() && _updates[c._updateSlot] == &c) _updates[c._updateSlot] = nullptr;
+  if (c._lateUpdateSlot < _lateUpdates.size() && _lateUpdates[c._lateUpdateSlot] == &c)
+    _lateUpdates[c._lateUpdateSlot] = nullptr;
+  if (c._startQueued && c._startSlot < _startQueue.size() && _startQueue[c._startSlot] == &c)
+    _startQueue[c._startSlot] = nullptr;
+  c._updateSlot = c._lateUpdateSlot = c._startSlot = Component::kNoSlot;
+  _needsCompaction = true;
 }
 
 // [SECTION] instantiate and destroy
 
 GameObject& Scene::CopyTree(const GameObject& original, Transform* parent, RefRemap& remap,
                             std::vector<Component*>& created) {
-  GameObject& copy = NewObject(original.name, parent, false);
+  GameObject& copy = NewObject(GameObject::SpareName(original.name), parent, false);
   copy.tag = original.tag;
   copy.layer = original.layer;
   copy._activeSelf = original._activeSelf;
@@ -127,8 +142,19 @@ GameObject& Scene::CopyTree(const GameObject& original, Transform* parent, RefRe
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
-  RefRemap remap;
-  std::vector<Component*> created;
+  // The buffers are the scene's, kept from one copy to the next. The copy itself runs no hooks,
+  // so nothing else uses the map and the stack meanwhile; the list of created components is
+  // walked while Awake runs, which may instantiate again: one list per depth.
+  RefRemap& remap = *_remap;
+  remap.Clear();
+  if (_createdLists.size() <= _instantiateDepth) _createdLists.push_back(std::make_unique<std::vector<Component*>>());
+  std::vector<Component*>& created = *_createdLists[_instantiateDepth];
+  created.clear();
+  struct Depth {
+    size_t& depth;
+    explicit Depth(size_t& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } depth(_instantiateDepth);
   const Vec3 worldPos = original.transform().position();
   const Quat worldRot = original.transform().rotation();
   GameObject& root = CopyTree(original, parent, remap, created);
@@ -139,7 +165,9 @@ GameObject& Scene::Instantiate(const GameObject& original, Transform* parent, bo
   // Fields are copied only once every object of the copy exists, so that references into the
   // tree can be remapped. Both trees are walked in the same order to pair copies with sources.
   {
-    std::vector<std::pair<const GameObject*, GameObject*>> stack{{&original, &root}};
+    auto& stack = _copyStack;
+    stack.clear();
+    stack.emplace_back(&original, &root);
     while (!stack.empty()) {
       auto [from, to] = stack.back();
       stack.pop_back();
@@ -186,7 +214,9 @@ Component* Scene::FindCopy(const Component& original, GameObject& copyRoot) cons
 
 void Scene::Destroy(GameObject& object) {
   if (object._destroyRequested) return;
-  std::vector<Transform*> stack{object._transform};
+  std::vector<Transform*>& stack = _walk;  // no hook runs during the walk
+  stack.clear();
+  stack.push_back(object._transform);
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
@@ -220,8 +250,18 @@ void Scene::DestroyImmediate(Component& component) {
 
 void Scene::DestroyTree(GameObject& root) {
   const ObjectHandle rootHandle = root.Handle();
-  std::vector<GameObject*> tree;
-  std::vector<Transform*> stack{root._transform};
+  // The tree is walked while hooks run, which may destroy more at once: one list per depth.
+  if (_treeLists.size() <= _destroyDepth) _treeLists.push_back(std::make_unique<std::vector<GameObject*>>());
+  std::vector<GameObject*>& tree = *_treeLists[_destroyDepth];
+  tree.clear();
+  struct Depth {
+    size_t& depth;
+    explicit Depth(size_t& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } depth(_destroyDepth);
+  std::vector<Transform*>& stack = _walk;
+  stack.clear();
+  stack.push_back(root._transform);
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
@@ -248,22 +288,22 @@ void Scene::DestroyTree(GameObject& root) {
 }
 
 void Scene::ReleaseObject(GameObject& object) {
+  NoteStructureChange();
   Transform& t = *object._transform;
+  // Children go last first, so that each one is the last of its parent's list when it leaves it.
   while (!t._children.empty()) ReleaseObject(t._children.back()->gameObject());
   if (t._parent) {
     auto& siblings = t._parent->_children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
+    if (!siblings.empty() && siblings.back() == &t) {
+      siblings.pop_back();
+    } else {
+      siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
+    }
     t._parent = nullptr;
   }
-  for (auto& c : object._components) {
-    if (c->_liveIndex < _live.size() && _live[c->_liveIndex] == c.get()) _live[c->_liveIndex] = nullptr;
-    if (c->_startQueued) std::replace(_startQueue.begin(), _startQueue.end(), c.get(), static_cast<Component*>(nullptr));
-  }
-  for (auto& slot : _objects) {
-    if (slot.get() == &object) {
-      slot.reset();
-      break;
-    }
+  for (auto& c : object._components) Unlist(*c);
+  if (object._sceneSlot < _objects.size() && _objects[object._sceneSlot].get() == &object) {
+    _objects[object._sceneSlot].reset();
   }
   _needsCompaction = true;
 }
@@ -275,8 +315,8 @@ void Scene::DestroyComponentNow(Component& c) {
   if (c._awoken && !c._gameObject->_isTemplate) c.OnDestroy();
   for (size_t s = 0; s < _systems.size(); ++s) _systems[s].second->OnComponentDestroyed(c);
   if (!Object::Resolve(handle)) return;
-  if (c._liveIndex < _live.size() && _live[c._liveIndex] == &c) _live[c._liveIndex] = nullptr;
-  if (c._startQueued) std::replace(_startQueue.begin(), _startQueue.end(), &c, static_cast<Component*>(nullptr));
+  NoteStructureChange();
+  Unlist(c);
   auto& list = c._gameObject->_components;
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->get() == &c) {
@@ -338,6 +378,7 @@ void Scene::RunStarts() {
     Component* c = _startQueue[i];
     if (!c) continue;
     c->_startQueued = false;
+    c->_startSlot = Component::kNoSlot;
     if (c->_started || c->_destroyRequested || !c->IsActiveAndEnabled()) continue;  // queued again when enabled
     c->_started = true;
     c->Start();
@@ -345,20 +386,40 @@ void Scene::RunStarts() {
   _startQueue.clear();
 }
 
+namespace {
+bool Runs(const Component* c, bool started, bool enabled, bool destroyRequested, bool active) {
+  return c && started && enabled && !destroyRequested && active;
+}
+}  // namespace
+
 void Scene::RunUpdates() {
   // Components added during the pass are past `count`: their first Update is next frame.
-  const size_t count = _live.size();
+  const size_t count = _updates.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = _live[i];
-    if (c && c->_started && c->_enabled && !c->_destroyRequested && c->_gameObject->_activeInHierarchy) c->Update();
+    Component* c = _updates[i];
+    if (!c || !Runs(c, c->_started, c->_enabled, c->_destroyRequested, c->_gameObject->_activeInHierarchy)) continue;
+    c->Update();
+    // Component's own Update ran: this class has none, and the pass leaves it out from now on.
+    // (A component destroyed at once by its Update has emptied its slot already.)
+    if (_updates[i] == c && c->_hasNoUpdate) {
+      _updates[i] = nullptr;
+      c->_updateSlot = Component::kNoSlot;
+      _needsCompaction = true;
+    }
   }
 }
 
 void Scene::RunLateUpdates() {
-  const size_t count = _live.size();
+  const size_t count = _lateUpdates.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = _live[i];
-    if (c && c->_started && c->_enabled && !c->_destroyRequested && c->_gameObject->_activeInHierarchy) c->LateUpdate();
+    Component* c = _lateUpdates[i];
+    if (!c || !Runs(c, c->_started, c->_enabled, c->_destroyRequested, c->_gameObject->_activeInHierarchy)) continue;
+    c->LateUpdate();
+    if (_lateUpdates[i] == c && c->_hasNoLateUpdate) {
+      _lateUpdates[i] = nullptr;
+      c->_lateUpdateSlot = Component::kNoSlot;
+      _needsCompaction = true;
+    }
   }
 }
 
@@ -376,11 +437,33 @@ void Scene::FlushDestroyed() {
     }
     _flushing.clear();
   }
-  if (!_needsCompaction) return;
+  if (_needsCompaction) Compact();
+}
+
+void Scene::Compact() {
   _needsCompaction = false;
-  _objects.erase(std::remove(_objects.begin(), _objects.end(), nullptr), _objects.end());
-  _live.erase(std::remove(_live.begin(), _live.end(), nullptr), _live.end());
-  for (size_t i = 0; i < _live.size(); ++i) _live[i]->_liveIndex = i;
+  size_t kept = 0;
+  for (size_t i = 0; i < _objects.size(); ++i) {
+    if (!_objects[i]) continue;
+    if (kept != i) _objects[kept] = std::move(_objects[i]);
+    _objects[kept]->_sceneSlot = static_cast<uint32_t>(kept);
+    ++kept;
+  }
+  _objects.resize(kept);
+  kept = 0;
+  for (Component* c : _updates)
+    if (c) {
+      c->_updateSlot = static_cast<uint32_t>(kept);
+      _updates[kept++] = c;
+    }
+  _updates.resize(kept);
+  kept = 0;
+  for (Component* c : _lateUpdates)
+    if (c) {
+      c->_lateUpdateSlot = static_cast<uint32_t>(kept);
+      _lateUpdates[kept++] = c;
+    }
+  _lateUpdates.resize(kept);
 }
 
 }  // namespace engine

@@ -19,6 +19,8 @@
 
 namespace engine {
 
+class RefRemap;
+
 /// The steps of a frame that engine systems take part in, in frame order: input sampled, pointer
 /// events dispatched to the UI, physics, routines, animators, tweens, drawing, end of frame.
 enum class FrameStage { Input, PointerEvents, Physics, Routines, Animation, Tweens, Draw, EndOfFrame };
@@ -88,6 +90,11 @@ class Scene {
     for (const auto& go : _objects)
       if (go && !go->_isTemplate && (includeInactive || go->activeInHierarchy())) go->GetComponents<T>(out);
   }
+  /// A number that changes whenever the shape of the scene may have changed: an object created,
+  /// re-parented or released, a component added or removed, an object activated or deactivated,
+  /// a component enabled or disabled. Caches of look-ups along the hierarchy (the UI layout's
+  /// parent rectangles and canvases) stay good while it stays the same.
+  uint64_t structureVersion() const { return _structureVersion; }
   /// Root objects (live and templates) in creation order.
   void GetRootObjects(std::vector<GameObject*>& out, bool includeTemplates = false) const;
   size_t ObjectCount() const;
@@ -138,6 +145,7 @@ class Scene {
   friend class Transform;
 
   static std::vector<void (*)(Scene&)>& DefaultSystems();
+  void NoteStructureChange() { ++_structureVersion; }
   GameObject& NewObject(std::string name, Transform* parent, bool isTemplate);
   void RegisterComponent(Component& c);
   void RunAwake(Component& c);
@@ -151,14 +159,33 @@ class Scene {
   GameObject& CopyTree(const GameObject& original, Transform* parent, class RefRemap& remap,
                        std::vector<Component*>& created);
 
+  /// Empties a component's slots in the update lists and the start queue.
+  void Unlist(Component& c);
+  /// Closes the gaps left in the lists by released objects and components.
+  void Compact();
+
   std::vector<std::unique_ptr<GameObject>> _objects;  // creation order; null slots until the flush
-  std::vector<Component*> _live;                      // creation order; null slots until the flush
+  // Components that may have an Update, and those that may have a LateUpdate, in creation order
+  // (null slots until the flush). A component whose class has neither leaves both after the first
+  // frame, and costs the passes nothing from then on.
+  std::vector<Component*> _updates;
+  std::vector<Component*> _lateUpdates;
   std::vector<Component*> _startQueue;
   std::vector<Component*> _startWaiting;
   std::vector<ObjectHandle> _destroyQueue;
   std::vector<ObjectHandle> _flushing;
   std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> _systems;
   bool _needsCompaction = false;
+  uint64_t _structureVersion = 1;
+  // Instantiate's buffers, kept from one call to the next (see Instantiate).
+  std::unique_ptr<RefRemap> _remap;
+  std::vector<std::pair<const GameObject*, GameObject*>> _copyStack;
+  std::vector<std::unique_ptr<std::vector<Component*>>> _createdLists;
+  size_t _instantiateDepth = 0;
+  // Destroy's and DestroyTree's buffers, the same way.
+  std::vector<Transform*> _walk;
+  std::vector<std::unique_ptr<std::vector<GameObject*>>> _treeLists;
+  size_t _destroyDepth = 0;
   Scene* _previousActive = nullptr;
 };
 

@@ -1,14 +1,17 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 
 void Transform::MarkDirty() const {
   if (_dirty) return;  // a stale node's whole subtree is already stale
   _dirty = true;
+  ++_worldVersion;
   for (const Transform* c : _children) c->MarkDirty();
 }
 
@@ -26,17 +29,54 @@ void Transform::Refresh() const {
   _dirty = false;
 }
 
+namespace {
+// The very same bits: a value written again changes nothing (unlike ==, which takes -0 for 0).
+template <class V>
+bool Same(const V& a, const V& b) {
+  return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+}  // namespace
+
+namespace {
+// Memory of destroyed transforms' child lists, for the transforms made after them (capped).
+// Never destroyed: objects may still go after static destruction has begun.
+constexpr size_t kMostSpareLists = 1024;
+std::vector<std::vector<Transform*>>& SpareChildLists() {
+  static auto* lists = new std::vector<std::vector<Transform*>>();
+  return *lists;
+}
+}  // namespace
+
+Transform::Transform() {
+  if (!SpareChildLists().empty()) {
+    _children = std::move(SpareChildLists().back());
+    SpareChildLists().pop_back();
+  }
+}
+
+Transform::~Transform() {
+  _children.clear();
+  if (_children.capacity() > 0 && SpareChildLists().size() < kMostSpareLists)
+    SpareChildLists().push_back(std::move(_children));
+}
+
+// Setting the value already held leaves the cached matrices as they are: they were made from the
+// same values, and the subtree below need not be walked.
 void Transform::SetLocalPosition(const Vec3& p) {
+  if (Same(p, _localPosition)) return;
   _localPosition = p;
   MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
-  _localRotation = glm::normalize(q);
+  const Quat n = glm::normalize(q);
+  if (Same(n, _localRotation)) return;
+  _localRotation = n;
   MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
+  if (Same(s, _localScale)) return;
   _localScale = s;
   MarkDirty();
 }
@@ -121,6 +161,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   _parent = newParent;
   if (_parent) _parent->_children.push_back(this);
+  scene().NoteStructureChange();
   MarkDirty();
   if (worldPositionStays) {
     SetPosition(worldPos);

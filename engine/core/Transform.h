@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a GameObject, and its place in the hierarchy.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -8,7 +9,9 @@
 
 namespace engine {
 
-class Transform final : public Component {
+// Aligned to a cache line, with what moving an object reads and writes (its parent, its local
+// position, the stale flag of its matrices) in the first line, beside the component's own flags.
+class alignas(64) Transform final : public Component {
  public:
   // ---- local placement (relative to the parent) ----
   Vec3 localPosition() const { return _localPosition; }
@@ -68,6 +71,9 @@ class Transform final : public Component {
   /// The first direct child with this name, or nullptr.
   Transform* Find(std::string_view childName) const;
 
+  Transform();
+  ~Transform() override;
+
   template <class V>
   void Reflect(V& v) {
     v("localPosition", _localPosition);
@@ -76,19 +82,23 @@ class Transform final : public Component {
   }
   /// Marks the cached world matrices of this subtree stale (after a reflected write).
   void MarkDirty() const;
+  /// A number that changes whenever the world placement may have changed since it was last read
+  /// (the matrices went stale): what is worked out from the placement can be kept while it stays.
+  uint32_t worldVersion() const { return _worldVersion; }
 
  private:
   friend class Scene;
   friend class GameObject;
   void Refresh() const;
 
+  Transform* _parent = nullptr;
   Vec3 _localPosition{0.0f};
+  mutable bool _dirty = true;
   Quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 _localScale{1.0f};
-  Transform* _parent = nullptr;
+  mutable uint32_t _worldVersion = 0;
   std::vector<Transform*> _children;
 
-  mutable bool _dirty = true;
   mutable Mat4 _localToWorld{1.0f};
   mutable Quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };

@@ -11,7 +11,6 @@ class BoxCollider final : public Collider {
   /// Edge lengths in the object's local units.
   Vec3 size{1.0f};
 
-  PhysicsShape WorldShape() const override;
 
   template <class V>
   void Reflect(V& v) {
@@ -19,6 +18,9 @@ class BoxCollider final : public Collider {
     v("center", center);
     v("size", size);
   }
+ protected:
+  PhysicsShape ComputeWorldShape() const override;
+  void ShapeSettings(float (&out)[kShapeSettings]) const override;
 };
 
 }  // namespace engine

@@ -6,7 +6,13 @@
 #include "engine/core/Reflection.h"
 
 namespace engine {
-PhysicsShape CapsuleCollider::WorldShape() const {
+void CapsuleCollider::ShapeSettings(float (&out)[kShapeSettings]) const {
+  out[0] = radius;
+  out[1] = height;
+  out[2] = static_cast<float>(direction);
+}
+
+PhysicsShape CapsuleCollider::ComputeWorldShape() const {
   const WorldFrame f = ReadWorldFrame();
   const int along = std::clamp(direction, 0, 2);
   const float across = std::max(f.scale[(along + 1) % 3], f.scale[(along + 2) % 3]);

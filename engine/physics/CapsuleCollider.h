@@ -15,7 +15,6 @@ class CapsuleCollider final : public Collider {
   /// The local axis the capsule lies along: 0 = X, 1 = Y, 2 = Z.
   int direction = 1;
 
-  PhysicsShape WorldShape() const override;
 
   template <class V>
   void Reflect(V& v) {
@@ -25,6 +24,9 @@ class CapsuleCollider final : public Collider {
     v("height", height);
     v("direction", direction);
   }
+ protected:
+  PhysicsShape ComputeWorldShape() const override;
+  void ShapeSettings(float (&out)[kShapeSettings]) const override;
 };
 
 }  // namespace engine

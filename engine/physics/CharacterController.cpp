@@ -10,7 +10,12 @@
 #include "engine/physics/PhysicsHooks.h"
 
 namespace engine {
-PhysicsShape CharacterController::WorldShape() const {
+void CharacterController::ShapeSettings(float (&out)[kShapeSettings]) const {
+  out[0] = radius;
+  out[1] = height;
+}
+
+PhysicsShape CharacterController::ComputeWorldShape() const {
   // Always upright, whatever the object's rotation: a character does not tip over.
   const WorldFrame f = ReadWorldFrame();
   const float r = std::fabs(radius) * std::max(f.scale.x, f.scale.z);

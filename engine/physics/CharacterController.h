@@ -42,7 +42,6 @@ class CharacterController final : public Collider {
   Vec3 velocity() const { return _velocity; }
   CollisionFlags collisionFlags() const { return _flags; }
 
-  PhysicsShape WorldShape() const override;
 
   template <class V>
   void Reflect(V& v) {
@@ -55,6 +54,8 @@ class CharacterController final : public Collider {
   }
 
  protected:
+  PhysicsShape ComputeWorldShape() const override;
+  void ShapeSettings(float (&out)[kShapeSettings]) const override;
   bool ActsAsBody() const override { return true; }
   bool CanBeTrigger() const override { return false; }
 

@@ -1,7 +1,5 @@
 #include "engine/physics/Collider.h"
 
-#include <typeinfo>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -15,17 +13,34 @@ uint64_t g_nextCreationIndex = 0;
 Collider::Collider() : _creationIndex(++g_nextCreationIndex) {}
 
 Rigidbody* Collider::attachedRigidbody() const {
-  // This runs for every collider in every pass. Rigidbody is final, so its type_info identifies it
-  // exactly, and the program links statically, so there is one type_info object to compare
-  // addresses with (operator== would fall back to comparing names for every other component).
-  const std::type_info& body = typeid(Rigidbody);
-  for (const Transform* t = &transform(); t; t = t->parent()) {
-    for (const auto& c : t->gameObject().components()) {
-      const Component& component = *c;
-      if (&typeid(component) == &body) return static_cast<Rigidbody*>(c.get());
-    }
+  // Every pass asks for every collider: the answer is kept while the scene's structure (parents,
+  // components) is unchanged.
+  const uint64_t version = scene().structureVersion();
+  if (_bodyLookedUpAt != version) {
+    Rigidbody* found = nullptr;
+    for (const Transform* t = &transform(); t && !found; t = t->parent()) found = t->gameObject().GetComponent<Rigidbody>();
+    _body = found;
+    _bodyLookedUpAt = version;
   }
-  return nullptr;
+  return _body.Get();
+}
+
+const PhysicsShape& Collider::WorldShape() const {
+  float settings[kShapeSettings] = {};
+  ShapeSettings(settings);
+  const uint32_t version = transform().worldVersion();
+  bool same = _shapeKnown && version == _shapeWorldVersion && center == _shapeCenter;
+  for (int i = 0; i < kShapeSettings && same; ++i) same = settings[i] == _shapeSettings[i];
+  // Working the shape out reads the transform, which leaves its matrices up to date: any move
+  // after that makes them stale again and changes the version.
+  if (!same) {
+    _shape = ComputeWorldShape();
+    _shapeWorldVersion = transform().worldVersion();
+    _shapeCenter = center;
+    for (int i = 0; i < kShapeSettings; ++i) _shapeSettings[i] = settings[i];
+    _shapeKnown = true;
+  }
+  return _shape;
 }
 
 Collider::WorldFrame Collider::ReadWorldFrame() const {

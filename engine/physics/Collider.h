@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/physics/PhysicsShape.h"
 
 namespace engine {
@@ -23,8 +24,10 @@ class Collider : public Component {
   /// The Rigidbody on this object or its nearest ancestor that has one, or nullptr. Contacts and
   /// hits of this collider are reported to that body's object too. Read it for this frame only.
   Rigidbody* attachedRigidbody() const;
-  /// The shape in world space, from the object's current transform.
-  virtual PhysicsShape WorldShape() const = 0;
+  /// The shape in world space, from the object's current transform. Kept from one call to the
+  /// next while the transform and the shape's settings stay as they were; the reference is good
+  /// until the next call on this collider.
+  const PhysicsShape& WorldShape() const;
   /// World bounds of the shape now.
   Aabb bounds() const { return WorldShape().bounds(); }
   /// The point of the shape nearest to `point` (the point itself when it is inside).
@@ -51,12 +54,29 @@ class Collider : public Component {
     Vec3 scale{1.0f};                                       // absolute, per local axis
   };
   WorldFrame ReadWorldFrame() const;
+  /// Most settings a shape is made from, besides `center`.
+  static constexpr int kShapeSettings = 4;
+  /// Works the shape in world space out (WorldShape keeps the answer).
+  virtual PhysicsShape ComputeWorldShape() const = 0;
+  /// The settings the shape is made from besides `center` (size, radius, height...), into `out`
+  /// (the rest left 0): WorldShape works the shape out again when one of them changed.
+  virtual void ShapeSettings(float (&out)[kShapeSettings]) const = 0;
 
  private:
   friend class PhysicsWorld;
   uint64_t _creationIndex = 0;
   uint32_t _registration = 0;  // counts registrations, so a contact knows which one it belongs to
   bool _registered = false;
+
+  // The last shape worked out, and what it was worked out from.
+  mutable bool _shapeKnown = false;
+  mutable uint32_t _shapeWorldVersion = 0;
+  mutable Vec3 _shapeCenter{0.0f};
+  mutable float _shapeSettings[kShapeSettings] = {};
+  mutable PhysicsShape _shape;
+  // The attached body, as of scene structure version `_bodyLookedUpAt` (0: never).
+  mutable uint64_t _bodyLookedUpAt = 0;
+  mutable Ref<Rigidbody> _body;
 };
 
 }  // namespace engine

@@ -170,41 +170,91 @@ void PhysicsWorld::AddFound(uint32_t i, uint32_t j) {
 
 void PhysicsWorld::FindPairs() {
   _found.clear();
-  _sweep.clear();
-  // Everything but static solids goes through a sort and sweep, along the axis where the
-  // colliders spread most.
+  _moverSpans.clear();
+  _otherSpans.clear();
+  _wide.clear();
+  // The axis along which the candidates spread most.
   Vec3 sum{0.0f};
   Vec3 sum2{0.0f};
-  for (uint32_t i = 0; i < _entries.size(); ++i) {
-    const Entry& e = _entries[i];
-    if (!e.trigger && !e.hasBody) continue;
+  size_t count = 0;
+  size_t movers = 0;
+  auto measure = [&](const Entry& e) {
     const Vec3 c = 0.5f * (e.shape.bounds().min + e.shape.bounds().max);
     sum += c;
     sum2 += c * c;
-    _sweep.emplace_back(0.0f, i);
+    ++count;
+  };
+  for (const Entry& e : _entries) {
+    if (!e.trigger && !e.hasBody) continue;
+    measure(e);
+    movers += e.hasBody ? 1 : 0;
   }
-  const size_t n = _sweep.size();
-  if (n > 0) {
-    const float count = static_cast<float>(n);
-    const Vec3 variance = sum2 / count - (sum / count) * (sum / count);
-    int axis = 0;
-    if (variance.y > variance[axis]) axis = 1;
-    if (variance.z > variance[axis]) axis = 2;
-    for (auto& s : _sweep) s.first = _entries[s.second].shape.bounds().min[axis];
-    std::sort(_sweep.begin(), _sweep.end());
-    for (size_t i = 0; i < n; ++i) {
-      const float reach = _entries[_sweep[i].second].shape.bounds().max[axis];
-      for (size_t j = i + 1; j < n && _sweep[j].first <= reach; ++j)
-        AddFound(_sweep[i].second, _sweep[j].second);
+  if (movers == 0) return;  // nothing on a body: no contact is possible
+  for (uint32_t k : _staticSolids) measure(_entries[k]);
+  const float n = static_cast<float>(count);
+  const Vec3 variance = sum2 / n - (sum / n) * (sum / n);
+  int axis = 0;
+  if (variance.y > variance[axis]) axis = 1;
+  if (variance.z > variance[axis]) axis = 2;
+
+  float moverLength = 0.0f;
+  _strayMovers.clear();
+  for (uint32_t i = 0; i < _entries.size(); ++i) {
+    const Entry& e = _entries[i];
+    if (!e.hasBody) continue;
+    const Span span{e.shape.bounds().min[axis], e.shape.bounds().max[axis], i, e.shape.bounds()};
+    if (!std::isfinite(span.min) || !std::isfinite(span.max)) {
+      _strayMovers.push_back(i);  // cannot be sorted: meets every candidate
+      continue;
     }
+    _moverSpans.push_back(span);
+    moverLength = std::max(moverLength, span.max - span.min);
   }
-  // Static solids against the few triggers that have a body.
-  if (!_staticSolids.empty()) {
-    for (const auto& s : _sweep) {
-      const Entry& e = _entries[s.second];
-      if (!e.trigger || !e.hasBody) continue;
-      for (uint32_t k : _staticSolids) AddFound(s.second, k);
+  // A candidate much longer than the movers (a ground-sized trigger) would make every mover look
+  // far back along the list: it is met by every mover instead.
+  const float longest = 8.0f * moverLength;
+  float otherLength = 0.0f;
+  auto addOther = [&](uint32_t i) {
+    const Entry& e = _entries[i];
+    const Span span{e.shape.bounds().min[axis], e.shape.bounds().max[axis], i, e.shape.bounds()};
+    // Not finite, or far longer than a mover: met by every mover.
+    if (!(span.max - span.min <= longest)) {
+      _wide.push_back(i);
+      return;
     }
+    _otherSpans.push_back(span);
+    otherLength = std::max(otherLength, span.max - span.min);
+  };
+  for (uint32_t i = 0; i < _entries.size(); ++i) {
+    const Entry& e = _entries[i];
+    if (e.trigger && !e.hasBody) addOther(i);
+  }
+  for (uint32_t k : _staticSolids) addOther(k);
+  std::sort(_moverSpans.begin(), _moverSpans.end());
+  std::sort(_otherSpans.begin(), _otherSpans.end());
+
+  for (size_t m = 0; m < _moverSpans.size(); ++m) {
+    const Span& mover = _moverSpans[m];
+    // Other movers that begin within this one (each pair once, from the one that begins first).
+    // Bounds that do not meet cannot hold shapes that do (AddFound tests the shapes themselves).
+    for (size_t k = m + 1; k < _moverSpans.size() && _moverSpans[k].min <= mover.max; ++k)
+      if (mover.bounds.Overlaps(_moverSpans[k].bounds)) AddFound(mover.entry, _moverSpans[k].entry);
+    // Candidates that begin no further back than the longest of them can reach.
+    const Span from{mover.min - otherLength, mover.min - otherLength, 0, Aabb{}};
+    for (auto it = std::lower_bound(_otherSpans.begin(), _otherSpans.end(), from);
+         it != _otherSpans.end() && it->min <= mover.max; ++it)
+      if (mover.bounds.Overlaps(it->bounds)) AddFound(mover.entry, it->entry);
+    for (uint32_t j : _wide) AddFound(mover.entry, j);
+  }
+  for (uint32_t i : _strayMovers) {
+    for (uint32_t j = 0; j < _entries.size(); ++j) {
+      const Entry& e = _entries[j];
+      // Other movers once: the stray ones among themselves from the first of a pair.
+      const bool stray = e.hasBody && std::find(_strayMovers.begin(), _strayMovers.end(), j) != _strayMovers.end();
+      if (j == i || (stray && j < i)) continue;
+      if (e.trigger || e.hasBody) AddFound(i, j);
+    }
+    for (uint32_t k : _staticSolids) AddFound(i, k);
   }
   std::sort(_found.begin(), _found.end(),
             [](const Found& x, const Found& y) { return KeyLess(x.a, x.b, y.a, y.b); });

@@ -184,10 +184,25 @@ class PhysicsWorld final : public SceneSystem {
   std::vector<Ref<Rigidbody>> _bodies;
   std::vector<Contact> _contacts;    // by (a, b)
   std::vector<Event> _pendingExits;  // contacts ended by a collider switched off since the last pass
+  // The broadphase. A contact needs a collider on a body (a mover), so only movers look for
+  // partners: each one in the list of the other candidates (triggers and, when needed, static
+  // solids) sorted along one axis, where it finds the few whose span on that axis meets its own,
+  // and among the movers after it. The work follows the movers, not every pair.
+  struct Span {
+    float min = 0.0f;  // along the axis
+    float max = 0.0f;
+    uint32_t entry = 0;
+    Aabb bounds;  // the whole bounds, to pass over most spans that meet on the axis alone
+    friend bool operator<(const Span& a, const Span& b) { return a.min < b.min || (a.min == b.min && a.entry < b.entry); }
+  };
+
   // Reused every pass, so that a steady frame allocates nothing.
   std::vector<Entry> _entries;
-  std::vector<std::pair<float, uint32_t>> _sweep;
   std::vector<uint32_t> _staticSolids;  // entries that are neither triggers nor on a body
+  std::vector<Span> _moverSpans;        // entries on a body, by where they begin on the axis
+  std::vector<Span> _otherSpans;        // the other candidates, the same way
+  std::vector<uint32_t> _wide;          // candidates far longer than a mover, met by every mover
+  std::vector<uint32_t> _strayMovers;   // movers whose bounds are not finite: they meet everything
   std::vector<Found> _found;
   std::vector<Contact> _nextContacts;
   std::vector<Event> _events;

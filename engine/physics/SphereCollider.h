@@ -11,7 +11,6 @@ class SphereCollider final : public Collider {
   /// In the object's local units.
   float radius = 0.5f;
 
-  PhysicsShape WorldShape() const override;
 
   template <class V>
   void Reflect(V& v) {
@@ -19,6 +18,9 @@ class SphereCollider final : public Collider {
     v("center", center);
     v("radius", radius);
   }
+ protected:
+  PhysicsShape ComputeWorldShape() const override;
+  void ShapeSettings(float (&out)[kShapeSettings]) const override;
 };
 
 }  // namespace engine

@@ -44,6 +44,24 @@ void Rope::ResetParticles() {
   _startPin = a;
   _endPin = b;
   _accumulator = 0.0f;
+  _stillSteps = 0;
+  _sleeping = false;
+}
+
+Rope::RestInputs Rope::CurrentInputs(const Vec3& startPin, const Vec3& endPin) const {
+  RestInputs in;
+  in.startPin = startPin;
+  in.endPin = endPin;
+  in.startPinned = static_cast<bool>(startAttachment);
+  in.endPinned = static_cast<bool>(endAttachment);
+  in.restLength = _restLength;
+  in.gravity = gravity;
+  in.damping = damping;
+  in.iterations = iterations;
+  in.hasFloor = hasFloor;
+  in.floorHeight = floorHeight;
+  in.radius = radius;
+  return in;
 }
 
 void Rope::LateUpdate() {
@@ -68,11 +86,23 @@ void Rope::Simulate(float deltaTime) {
   } else {
     _accumulator -= static_cast<float>(steps) * h;
   }
+  // A sleeping rope wakes when an end moved or a setting changed since it fell asleep.
+  const RestInputs inputs = CurrentInputs(startTo, endTo);
+  if (_sleeping && !(inputs == _restInputs)) {
+    _sleeping = false;
+    _stillSteps = 0;
+  }
   // The attachments moved over the whole frame: spread that motion over the steps, so a fast
   // drag pulls the rope smoothly instead of in one jerk.
-  for (int s = 0; s < steps; ++s) {
+  constexpr float kRestMotionSquared = kRestMotion * kRestMotion;
+  for (int s = 0; s < steps && !_sleeping; ++s) {
     const float f = static_cast<float>(s + 1) / static_cast<float>(steps);
-    Step(h, _startPin + (startTo - _startPin) * f, _endPin + (endTo - _endPin) * f);
+    const float moved = Step(h, _startPin + (startTo - _startPin) * f, _endPin + (endTo - _endPin) * f);
+    _stillSteps = moved <= kRestMotionSquared ? _stillSteps + 1 : 0;
+  }
+  if (!_sleeping && sleeps && _stillSteps >= kRestSteps) {
+    _sleeping = true;
+    _restInputs = inputs;
   }
   // Pinned ends sit on their attachments even in a frame too short for a step.
   if (start) _positions.front() = startTo;
@@ -81,7 +111,7 @@ void Rope::Simulate(float deltaTime) {
   _endPin = endTo;
 }
 
-void Rope::Step(float h, const Vec3& startPin, const Vec3& endPin) {
+float Rope::Step(float h, const Vec3& startPin, const Vec3& endPin) {
   const bool startPinned = static_cast<bool>(startAttachment);
   const bool endPinned = static_cast<bool>(endAttachment);
   const size_t n = _positions.size();
@@ -96,32 +126,50 @@ void Rope::Step(float h, const Vec3& startPin, const Vec3& endPin) {
   if (endPinned) _previous.back() = _positions.back() = endPin;
 
   const float segment = _restLength / static_cast<float>(n - 1);
+  Vec3* p = _positions.data();
+  // Inverse masses: a pinned particle does not give way. Only the first and the last segment can
+  // have a pinned end; the segments between share the correction equally.
+  const size_t last = n - 2;  // the last segment
+  const float firstA = startPinned ? 0.0f : 1.0f;
+  const float lastB = endPinned ? 0.0f : 1.0f;
+  const auto solve = [&](size_t i) {
+    const float wa = i == 0 ? firstA : 1.0f;
+    const float wb = i == last ? lastB : 1.0f;
+    const float w = wa + wb;
+    if (w == 0.0f) return;
+    const Vec3 d = p[i + 1] - p[i];
+    const float length = glm::length(d);
+    if (length < 1e-9f) return;
+    const Vec3 correction = d * ((length - segment) / (length * w));
+    p[i] += correction * wa;
+    p[i + 1] -= correction * wb;
+  };
+  // Each pass solves the even segments, then the odd ones (a red-black Gauss-Seidel sweep). The
+  // segments of one colour share no particle, so the processor works on several at once instead
+  // of waiting for each square root and division in turn; the rope converges as fast as with a
+  // sweep from one end to the other.
   for (int it = 0; it < iterations; ++it) {
-    for (size_t i = 0; i + 1 < n; ++i) {
-      // Inverse masses: a pinned particle does not give way.
-      const float wa = (i == 0 && startPinned) ? 0.0f : 1.0f;
-      const float wb = (i + 1 == n - 1 && endPinned) ? 0.0f : 1.0f;
-      const float w = wa + wb;
-      if (w == 0.0f) continue;
-      const Vec3 d = _positions[i + 1] - _positions[i];
-      const float length = glm::length(d);
-      if (length < 1e-9f) continue;
-      const Vec3 correction = d * ((length - segment) / (length * w));
-      _positions[i] += correction * wa;
-      _positions[i + 1] -= correction * wb;
+    for (size_t i = 0; i <= last; i += 2) solve(i);
+    for (size_t i = 1; i <= last; i += 2) solve(i);
+  }
+  if (hasFloor) {
+    // The floor: a particle below it is lifted onto it, and its vertical speed is dropped so it
+    // lies still instead of bouncing.
+    const float lowest = floorHeight + radius;
+    for (size_t i = 0; i < n; ++i) {
+      if ((i == 0 && startPinned) || (i + 1 == n && endPinned)) continue;
+      if (_positions[i].y < lowest) {
+        _positions[i].y = lowest;
+        _previous[i].y = lowest;
+      }
     }
   }
-  if (!hasFloor) return;
-  // The floor: a particle below it is lifted onto it, and its vertical speed is dropped so it
-  // lies still instead of bouncing.
-  const float lowest = floorHeight + radius;
+  float moved = 0.0f;
   for (size_t i = 0; i < n; ++i) {
-    if ((i == 0 && startPinned) || (i + 1 == n && endPinned)) continue;
-    if (_positions[i].y < lowest) {
-      _positions[i].y = lowest;
-      _previous[i].y = lowest;
-    }
+    const Vec3 d = _positions[i] - _previous[i];
+    moved = std::max(moved, glm::dot(d, d));
   }
+  return moved;
 }
 
 }  // namespace engine

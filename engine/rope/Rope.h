@@ -8,6 +8,10 @@
 // at rest, shared evenly by its segments; it can change at run time (RopeCursor::ChangeLength,
 // SetRestLength) and the rope eases to it. Particles live in world space; their memory is set
 // up before the first frame and never reallocated while the rope runs.
+//
+// A rope at rest costs nothing: once no particle has moved more than a hair (kRestMotion) over a
+// few steps in a row, the rope sleeps, and is not stepped again until an end moves or one of its
+// settings changes. A sleeping rope is where the steps would have kept it, to within that hair.
 
 #include <vector>
 
@@ -43,6 +47,8 @@ class Rope final : public Component {
   bool hasFloor = false;
   /// World height of the floor, read when hasFloor is on.
   float floorHeight = 0.0f;
+  /// When false the rope is stepped even at rest (see kRestMotion). Not authored.
+  bool sleeps = true;
 
   /// Length of the whole rope at rest, world units.
   float restLength() const { return _restLength; }
@@ -59,6 +65,13 @@ class Rope final : public Component {
   /// Advances the simulation by `deltaTime` seconds in fixed sub-steps. LateUpdate calls it with
   /// the frame's scaled time, after everything that moves the attachments.
   void Simulate(float deltaTime);
+  /// True while the rope rests and is not stepped.
+  bool IsSleeping() const { return _sleeping; }
+
+  /// World units a particle may move in one step and still count as lying still.
+  static constexpr float kRestMotion = 1e-4f;
+  /// Steps in a row with every particle still before the rope sleeps.
+  static constexpr int kRestSteps = 12;
 
   template <class V>
   void Reflect(V& v) {
@@ -81,8 +94,26 @@ class Rope final : public Component {
   void LateUpdate() override;
 
  private:
-  void Step(float h, const Vec3& startPin, const Vec3& endPin);
+  /// One step; returns the squared distance the particle that moved most went.
+  float Step(float h, const Vec3& startPin, const Vec3& endPin);
   float MinimumLength() const;
+
+  /// What a resting rope stays at rest for: where its ends are and the settings that shape it.
+  struct RestInputs {
+    Vec3 startPin{0.0f};
+    Vec3 endPin{0.0f};
+    bool startPinned = false;
+    bool endPinned = false;
+    float restLength = 0.0f;
+    Vec3 gravity{0.0f};
+    float damping = 0.0f;
+    int iterations = 0;
+    bool hasFloor = false;
+    float floorHeight = 0.0f;
+    float radius = 0.0f;
+    bool operator==(const RestInputs&) const = default;
+  };
+  RestInputs CurrentInputs(const Vec3& startPin, const Vec3& endPin) const;
 
   float _restLength = 2.0f;
   std::vector<Vec3> _positions;
@@ -90,6 +121,9 @@ class Rope final : public Component {
   Vec3 _startPin{0.0f};         // where the attachments were at the end of the last frame
   Vec3 _endPin{0.0f};
   float _accumulator = 0.0f;
+  int _stillSteps = 0;  // steps in a row in which no particle moved more than kRestMotion
+  bool _sleeping = false;
+  RestInputs _restInputs;  // what it fell asleep with
 };
 
 }  // namespace engine

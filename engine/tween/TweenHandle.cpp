@@ -115,7 +115,10 @@ TweenHandle& TweenHandle::SetLink(const GameObject& owner) {
 }
 
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {
-  if (TweenRecord* r = TweenPool::Resolve(*this)) r->onUpdate = std::move(callback);
+  if (TweenRecord* r = TweenPool::Resolve(*this)) {
+    r->onUpdate = std::move(callback);
+    r->hasOnUpdate = static_cast<bool>(r->onUpdate);
+  }
   return *this;
 }
 

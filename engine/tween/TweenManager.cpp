@@ -142,6 +142,7 @@ void TweenManager::AddToSequence(TweenRecord& s, double start, const TweenHandle
       c->loops = 1;
     }
     c->inSequence = true;
+    _activeStale = true;
     element.child = child;
     end = start + TotalDuration(*c);
   } else {
@@ -190,13 +191,17 @@ void TweenManager::Advance() {
     if (TweenPool::Resolve(handle)) Finish(*r);
   }
   --_advanceDepth;
-  // Compact: keep live top-level records, in order.
-  size_t kept = 0;
-  for (size_t i = 0; i < _active.size(); ++i) {
-    const TweenRecord* r = TweenPool::Resolve(_active[i]);
-    if (r && !r->inSequence) _active[kept++] = _active[i];
+  // Compact: keep live top-level records, in order. Only needed when one ended or joined a
+  // sequence since the last compaction; steady tweening skips the walk.
+  if (_activeStale) {
+    _activeStale = false;
+    size_t kept = 0;
+    for (size_t i = 0; i < _active.size(); ++i) {
+      const TweenRecord* r = TweenPool::Resolve(_active[i]);
+      if (r && !r->inSequence) _active[kept++] = _active[i];
+    }
+    _active.resize(kept);
   }
-  _active.resize(kept);
   ReleaseDead();
 }
 
@@ -227,7 +232,7 @@ void TweenManager::Goto(TweenRecord& r, double time, bool fire) {
   r.time = time;
   const uint32_t generation = r.generation;
   const bool applied = r.isSequence ? ApplySequence(r, time, fire) : ApplyTweener(r, time);
-  if (applied && fire && r.alive && r.generation == generation && r.onUpdate) r.onUpdate();
+  if (applied && fire && r.hasOnUpdate && r.alive && r.generation == generation) r.onUpdate();
 }
 
 void TweenManager::CaptureStart(TweenRecord& r) {
@@ -385,6 +390,7 @@ void TweenManager::Sweep(TweenRecord& s, double to, bool fire) {
 // ---- ending ----------------------------------------------------------------------------------
 
 void TweenManager::MarkDead(TweenRecord& r) {
+  _activeStale = true;
   r.alive = false;
   ++r.generation;
   --_liveCount;

@@ -85,6 +85,7 @@ class TweenManager final : public SceneSystem {
   std::vector<std::vector<TweenHandle>> _byObject;
   int _liveCount = 0;
   int _advanceDepth = 0;
+  bool _activeStale = false;  // a record in _active ended or joined a sequence since the last compaction
 };
 
 }  // namespace engine

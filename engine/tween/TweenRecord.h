@@ -38,43 +38,45 @@ struct SequenceElement {
   std::function<void()> callback;
 };
 
-struct TweenRecord {
+// Fields in the order the frame's advance reads them: what every tween reads every frame comes
+// first and fills the first two cache lines; callbacks, curves and sequence elements follow.
+struct alignas(64) TweenRecord {
   uint32_t index = 0;  // own slot in the pool
   uint32_t generation = 1;
   bool alive = false;
+  bool inSequence = false;  // driven by its sequence, not by the manager
+  bool paused = false;
+  bool unscaled = false;
+  bool started = false;     // start values captured (after the delay)
   bool completing = false;  // inside its OnComplete: a Kill(true) from there is a plain kill
   bool isSequence = false;
-  TweenManager* manager = nullptr;
-
-  TweenProperty property = TweenProperty::None;
-  ObjectHandle target;
-  LifeKind targetKind = LifeKind::None;
-  ObjectHandle link;
-  LifeKind linkKind = LifeKind::None;
-  // Start and end values: a float, Vec2, Vec3, Rgba or quaternion (x, y, z, w) in four lanes.
-  Vec4 from{0.0f};
-  Vec4 to{0.0f};
-  std::function<Vec4()> getter;
-  std::function<void(const Vec4&)> setter;
-
-  Ease ease = Ease::OutQuad;
   bool useCurve = false;
-  AnimationCurve curve;
+  bool hasOnUpdate = false;  // onUpdate is set (read every frame; the callback itself lies further on)
+  TweenProperty property = TweenProperty::None;
+  LifeKind targetKind = LifeKind::None;
+  LifeKind linkKind = LifeKind::None;
+  Ease ease = Ease::OutQuad;
+  LoopType loopType = LoopType::Restart;
+  int createdFrame = 0;
+  ObjectHandle target;
+  ObjectHandle link;
   float duration = 0.0f;  // one cycle, seconds
   float delay = 0.0f;
   int loops = 1;  // -1 for ever
-  LoopType loopType = LoopType::Restart;
-  bool unscaled = false;
-  bool paused = false;
-  bool started = false;     // start values captured (after the delay)
-  bool inSequence = false;  // driven by its sequence, not by the manager
-  int createdFrame = 0;
 
   // Top level: seconds accumulated since the first advance, delay included. Accumulated in
   // double so that long runs of equal frames sum without drift.
   double elapsed = 0.0;
   // The play time last applied, delay included; -1 before the first.
   double time = -1.0;
+  // Start and end values: a float, Vec2, Vec3, Rgba or quaternion (x, y, z, w) in four lanes.
+  Vec4 from{0.0f};
+  Vec4 to{0.0f};
+
+  TweenManager* manager = nullptr;
+  std::function<Vec4()> getter;
+  std::function<void(const Vec4&)> setter;
+  AnimationCurve curve;
 
   // Sequences: the elements sorted by start time (ties in insertion order), the length of one
   // cycle, where the last element went in (for Join), and the playhead inside the current cycle

@@ -9,27 +9,36 @@
 #include "engine/ui/UIEventSystem.h"
 
 namespace engine {
-bool Canvas::isRootCanvas() const {
+void Canvas::RefreshLookups() const {
+  // Whether a canvas lies above depends on parents, on which objects are active and on which
+  // canvases are enabled: all of them change the scene's structure version.
+  const uint64_t version = scene().structureVersion();
+  if (_lookedUpAt == version) return;
+  Canvas* root = nullptr;
   for (const Transform* t = transform().parent(); t; t = t->parent()) {
-    if (!t->gameObject().activeInHierarchy()) continue;
-    const Canvas* c = t->gameObject().GetComponent<Canvas>();
-    if (c && c->enabled()) return false;
-  }
-  return true;
-}
-
-Canvas& Canvas::rootCanvas() {
-  Canvas* root = this;
-  for (Transform* t = transform().parent(); t; t = t->parent()) {
     Canvas* c = t->gameObject().GetComponent<Canvas>();
     if (c && c->enabled() && t->gameObject().activeInHierarchy()) root = c;
   }
-  return *root;
+  _root = root;
+  _scaler = GetComponent<CanvasScaler>();
+  _lookedUpAt = version;
+}
+
+bool Canvas::isRootCanvas() const {
+  RefreshLookups();
+  return !_root.Get();
+}
+
+Canvas& Canvas::rootCanvas() {
+  RefreshLookups();
+  Canvas* root = _root.Get();
+  return root ? *root : *this;
 }
 
 float Canvas::scaleFactor() const {
   if (renderMode == RenderMode::WorldSpace) return 1.0f;
-  const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+  RefreshLookups();
+  const CanvasScaler* scaler = _scaler.Get();
   if (!scaler || !scaler->enabled()) return 1.0f;
   const float s = scaler->ComputeScaleFactor(
       Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())));

@@ -17,10 +17,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/ui/CanvasCamera.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 
+class CanvasScaler;
 class RectTransform;
 
 class Canvas final : public Component {
@@ -76,7 +79,20 @@ class Canvas final : public Component {
 
  private:
   friend class UIEventSystem;
+  /// Finds the root canvas and the CanvasScaler again when the scene's structure changed.
+  void RefreshLookups() const;
+
   uint64_t _enableSerial = 0;  // ties of sorting order: the later enabled lies on top
+
+  // Look-ups along the hierarchy as of scene structure version `_lookedUpAt` (0: never): the
+  // root canvas (empty when this is the root) and a CanvasScaler on this object.
+  mutable uint64_t _lookedUpAt = 0;
+  mutable Ref<Canvas> _root;
+  mutable Ref<CanvasScaler> _scaler;
+
+  // The layout pass of the UI system: what this root canvas's tree was last laid out for.
+  uint64_t _laidOutAt = 0;
+  Rect _laidOutRect;
 };
 
 }  // namespace engine

@@ -32,7 +32,8 @@ class CanvasScaler final : public Component {
   /// Pixels per canvas unit in ConstantPixelSize mode.
   float scaleFactor = 1.0f;
 
-  /// Pixels per canvas unit on a screen of `screenPixels`.
+  /// Pixels per canvas unit on a screen of `screenPixels`. The layout asks for it many times a
+  /// frame: the last answer is kept, with what it was worked out from.
   float ComputeScaleFactor(const Vec2& screenPixels) const;
 
   template <class V>
@@ -43,6 +44,20 @@ class CanvasScaler final : public Component {
     v("matchWidthOrHeight", matchWidthOrHeight);
     v("scaleFactor", scaleFactor);
   }
+
+ private:
+  float Compute(const Vec2& screenPixels) const;
+
+  struct Inputs {
+    Vec2 screen{-1.0f};
+    ScaleMode mode = ScaleMode::ConstantPixelSize;
+    Vec2 reference{0.0f};
+    float match = 0.0f;
+    float constant = 0.0f;
+    bool operator==(const Inputs&) const = default;
+  };
+  mutable Inputs _lastInputs;
+  mutable float _lastFactor = 1.0f;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -60,15 +61,29 @@ void RectTransform::SetSizeDelta(const Vec2& v) {
   LayoutChanged();
 }
 
-RectTransform* RectTransform::parentRectTransform() const {
+void RectTransform::RefreshLookups() const {
+  const uint64_t version = scene().structureVersion();
+  if (_lookedUpAt == version) return;
   const Transform* parent = transform().parent();
-  return parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+  _parentRect = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+  _canvas = GetComponent<Canvas>();
+  _lookedUpAt = version;
+}
+
+RectTransform* RectTransform::parentRectTransform() const {
+  RefreshLookups();
+  return _parentRect.Get();
+}
+
+const Canvas* RectTransform::ScreenCanvas() const {
+  RefreshLookups();
+  const Canvas* canvas = _canvas.Get();
+  return canvas && canvas->enabled() && canvas->IsDrivenByScreen() ? canvas : nullptr;
 }
 
 Rect RectTransform::rect() const {
   Vec2 size(0.0f);
-  const Canvas* canvas = GetComponent<Canvas>();
-  if (canvas && canvas->enabled() && canvas->IsDrivenByScreen()) {
+  if (const Canvas* canvas = ScreenCanvas()) {
     size = canvas->ScreenSizeInCanvasUnits();
   } else {
     const RectTransform* parent = parentRectTransform();
@@ -115,8 +130,7 @@ void RectTransform::TakeTransformMoves() const {
 }
 
 void RectTransform::WriteTransform() {
-  const Canvas* canvas = GetComponent<Canvas>();
-  if (canvas && canvas->enabled() && canvas->IsDrivenByScreen()) return;  // the canvas places itself
+  if (ScreenCanvas()) return;  // the canvas places itself
   if (!parentRectTransform()) {
     // A root with no rectangle above it (a world canvas, a label standing in the level) is placed
     // by its Transform, as authored: its anchored position is the Transform's x and y.

@@ -25,11 +25,16 @@
 
 #include <array>
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
+
+class Canvas;
 
 class RectTransform final : public Component {
  public:
@@ -80,6 +85,11 @@ class RectTransform final : public Component {
 
  private:
   Vec2 AnchorReference() const;  // where the pivot sits when anchoredPosition is zero
+  /// Looks the parent rectangle and this object's canvas up again when the scene's structure
+  /// changed since the last look-up.
+  void RefreshLookups() const;
+  /// This object's Canvas when it is a screen-space root that sizes this rectangle, else nullptr.
+  const Canvas* ScreenCanvas() const;
   void TakeTransformMoves() const;
   void WriteTransform();
   void LayoutChanged();  // own values changed: re-place self and children
@@ -93,6 +103,12 @@ class RectTransform final : public Component {
   // The local x and y last written to the Transform; a difference means someone moved it.
   mutable Vec2 _writtenLocal{0.0f};
   mutable bool _hasWritten = false;
+
+  // What the layout looks up along the hierarchy, as of scene structure version `_lookedUpAt`
+  // (0: never): the parent object's RectTransform and a Canvas on this object.
+  mutable uint64_t _lookedUpAt = 0;
+  mutable Ref<RectTransform> _parentRect;
+  mutable Ref<Canvas> _canvas;
 };
 
 }  // namespace engine

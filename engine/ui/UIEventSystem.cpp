@@ -87,7 +87,17 @@ void UIEventSystem::UpdateLayout() {
     Canvas& canvas = *ref;
     if (!canvas.isRootCanvas()) continue;
     canvas.UpdateRootPlacement();
-    canvas.rectTransform().RefreshLayout();
+    RectTransform& root = canvas.rectTransform();
+    // A change to a RectTransform re-places what lies below it at once; what the pass is for is
+    // the rest: the root's rectangle (the screen, the scaler) and the shape of the tree (objects
+    // added, moved, activated; components added, enabled). When neither changed since this tree
+    // was last laid out, every Transform already stands where the layout would put it.
+    const Rect rect = root.rect();
+    const uint64_t version = _scene.structureVersion();
+    if (canvas._laidOutAt == version && canvas._laidOutRect == rect) continue;
+    root.RefreshLayout();
+    canvas._laidOutAt = version;
+    canvas._laidOutRect = rect;
   }
 }
 

@@ -52,12 +52,20 @@ inline void FillSpinners(engine::Scene& scene, int objects) {
   }
 }
 
-/// W3: 200 static 1x1x1 trigger boxes in a 20 x 10 grid, 2 units apart, and 200 kinematic balls
-/// (radius 0.3) 40 units to their left; returns the balls, which the caller moves along X.
-inline std::vector<engine::Transform*> FillTriggerSweep(engine::Scene& scene) {
+/// W3's default size: 10 rows of 20 trigger boxes and 20 balls, 200 of each.
+constexpr int kSweepRows = 10;
+constexpr int kSweepColumns = 20;
+
+/// W3: `rows` rows of 20 static 1x1x1 trigger boxes, 2 units apart in X and in Z, and one kinematic
+/// ball (radius 0.3) per box, 39 units to its left; returns the balls, which the caller moves along
+/// X. Over 600 frames at 4 units a second each ball travels 40 units and stops in the gap past its
+/// own box, so it enters and leaves the box of its column and every box before it: with 10 rows,
+/// 2,100 enters and 2,100 exits.
+inline std::vector<engine::Transform*> FillTriggerSweep(engine::Scene& scene, int rows = kSweepRows) {
   std::vector<engine::Transform*> balls;
-  for (int j = 0; j < 10; ++j) {
-    for (int i = 0; i < 20; ++i) {
+  balls.reserve(static_cast<size_t>(rows) * kSweepColumns);
+  for (int j = 0; j < rows; ++j) {
+    for (int i = 0; i < kSweepColumns; ++i) {
       const engine::Vec3 cell(2.0f * static_cast<float>(i), 0.0f, 2.0f * static_cast<float>(j));
       engine::GameObject& box = scene.CreateGameObject("box");
       box.transform().SetPosition(cell);
@@ -65,7 +73,7 @@ inline std::vector<engine::Transform*> FillTriggerSweep(engine::Scene& scene) {
       trigger.size = engine::Vec3(1.0f);
       trigger.isTrigger = true;
       engine::GameObject& ball = scene.CreateGameObject("ball");
-      ball.transform().SetPosition(cell - engine::Vec3(40.0f, 0.0f, 0.0f));
+      ball.transform().SetPosition(cell - engine::Vec3(39.0f, 0.0f, 0.0f));
       ball.AddComponent<engine::Rigidbody>().isKinematic = true;
       ball.AddComponent<engine::SphereCollider>().radius = 0.3f;
       balls.push_back(&ball.transform());

@@ -94,15 +94,20 @@ try {
   assert.ok(back.frameSeconds < 0.02, `the first frame back is a normal one, not the time away: ${back.frameSeconds} s`);
   step(`hidden for 2 s: no frame ran; the first frame back took ${back.frameSeconds.toFixed(4)} s of game time`);
 
-  // The coin counter keeps its amount only when it is destroyed: closing the page must do that.
-  await page.waitForTimeout(1200);
+  // The coin counter keeps its amount when the page is hidden and when it goes away, not before.
+  const m0 = (await query(page)).savedMoney;
   await page.keyboard.press('v');  // ten coins fly into the counter
   await page.waitForTimeout(3500);
-  assert.equal((await query(page)).savedMoney, 0, 'the coins are not saved before the counter goes');
+  assert.equal((await query(page)).savedMoney, m0, 'the coins are not saved while the page is in front');
+  await hide(true);
+  assert.equal((await query(page)).savedMoney, m0 + 10, 'hiding the page saved the coins');
+  await hide(false);
+  await page.keyboard.press('v');
+  await page.waitForTimeout(3500);
   await page.reload();
   await page.waitForFunction(() => window.chargelot && window.chargelot.firstFrameMs !== null, null, { timeout: 60000 });
-  assert.equal((await query(page)).savedMoney, 10, 'the page going away saved what the game saves on destruction');
-  step('ten coins awarded, page reloaded: the counter saved them as the page went away');
+  assert.equal((await query(page)).savedMoney, m0 + 20, 'the page going away saved what the game saves on destruction');
+  step('coins awarded: saved when the page was hidden, and when it went away (reloaded)');
 
   // Storage refused (some private modes): the game still plays, and the page says progress is
   // not being saved.

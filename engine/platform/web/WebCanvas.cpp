@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -250,11 +251,15 @@ void WebCanvas::OnVisibility(bool hidden) {
     OnFocusLost();
     _paused = true;
     Audio::SetPaused(true);
+    // The game saves what it keeps for a pause now: a phone may end a hidden tab without a
+    // pagehide.
+    Application::SetPaused(true);
     return;
   }
   if (_paused) _resumed = true;
   _paused = false;
   Audio::SetPaused(false);
+  Application::SetPaused(false);
   UpdateScreen();  // the phone may have turned meanwhile
 }
 

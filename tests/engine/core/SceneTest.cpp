@@ -278,6 +278,51 @@ TEST_F(SceneTest, SceneDestructionRunsOnDestroyOfLiveObjectsOnly) {
   EXPECT_EQ(g_log, (Log{"live.OnDisable", "live.OnDestroy"}));
 }
 
+namespace {
+class Shape : public Component {};
+class Ball final : public Shape {};
+class Cube final : public Shape {};
+class Touchable {
+ public:
+  virtual ~Touchable() = default;
+  int touches = 0;
+};
+class Button3D final : public Component, public Touchable {};
+}  // namespace
+
+// Look-ups by exact class, by base class and by an interface beside Component answer as a
+// dynamic_cast would, whichever class is asked for first and however often.
+TEST_F(SceneTest, GetComponentFindsByClassBaseAndInterface) {
+  Scene scene;
+  GameObject& a = scene.CreateGameObject("a");
+  Cube& cube = a.AddComponent<Cube>();
+  Ball& ball = a.AddComponent<Ball>();
+  Button3D& button = a.AddComponent<Button3D>();
+  GameObject& b = scene.CreateGameObject("b");
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(a.GetComponent<Ball>(), &ball);
+    EXPECT_EQ(a.GetComponent<Shape>(), &cube);  // the first one added that is a Shape
+    EXPECT_EQ(a.GetComponent<Cube>(), &cube);
+    EXPECT_EQ(a.GetComponent<Touchable>(), static_cast<Touchable*>(&button));
+    EXPECT_EQ(a.GetComponent<Component>(), &a.transform());
+    EXPECT_EQ(a.GetComponent<Transform>(), &a.transform());
+    EXPECT_EQ(b.GetComponent<Shape>(), nullptr);
+    EXPECT_EQ(b.GetComponent<Touchable>(), nullptr);
+    std::vector<Shape*> shapes;
+    a.GetComponents<Shape>(shapes);
+    EXPECT_EQ(shapes, (std::vector<Shape*>{&cube, &ball}));
+    const Component* asComponent = &ball;
+    EXPECT_EQ(ComponentCast<Shape>(asComponent), &ball);
+    EXPECT_EQ(ComponentCast<Cube>(asComponent), nullptr);
+    EXPECT_EQ(ComponentCast<Touchable>(static_cast<Component*>(&button))->touches, 0);
+  }
+  Ball& second = b.AddComponent<Ball>();  // a second object of a class already answered for
+  EXPECT_EQ(b.GetComponent<Shape>(), &second);
+  EXPECT_EQ(b.GetComponent<Cube>(), nullptr);
+  EXPECT_EQ(ball.TypeNumber(), second.TypeNumber());
+  EXPECT_NE(ball.TypeNumber(), cube.TypeNumber());
+}
+
 TEST(TimeTest, ScaledAndUnscaledTimeAndTheFrameCap) {
   Scene scene;
   Time::SetTimeScale(0.5f);

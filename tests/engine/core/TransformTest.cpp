@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 
@@ -24,6 +26,20 @@ TEST(MathTest, LeftHandedYUpTurnsAndEulerOrder) {
   const Quat manual = Math::AngleAxis(60.0f, Math::Up) * Math::AngleAxis(30.0f, Math::Right) *
                       Math::AngleAxis(10.0f, Math::Forward);
   EXPECT_NEAR(std::fabs(glm::dot(q, manual)), 1.0f, 1e-5f);
+}
+
+// Euler skips the sine and cosine of a +0 turn; the result is still, bit for bit, the product of
+// the three turns about the axes.
+TEST(MathTest, EulerIsTheProductOfTheThreeTurnsBitForBit) {
+  const Vec3 cases[] = {{0.0f, 0.0f, 0.0f},  {0.0f, 1.5f, 0.0f},    {-0.0f, 90.0f, -0.0f},
+                        {30.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -45.0f},  {30.0f, 60.0f, 10.0f},
+                        {-0.0f, 0.0f, 0.0f}, {359.9f, -0.0f, 1e-30f}};
+  for (const Vec3& e : cases) {
+    const Quat full = Math::AngleAxis(e.y, Math::Up) * Math::AngleAxis(e.x, Math::Right) *
+                      Math::AngleAxis(e.z, Math::Forward);
+    const Quat fast = Math::Euler(e);
+    EXPECT_EQ(std::memcmp(&full, &fast, sizeof(Quat)), 0) << e.x << " " << e.y << " " << e.z;
+  }
 }
 
 TEST(MathTest, EulerAnglesRoundTrip) {

@@ -125,6 +125,50 @@ TEST(TriggerContacts, PairQualifiesOnlyWithATriggerAndABody) {
   }
 }
 
+// What the pass keeps from one frame to the next (shapes, attached bodies, the sorted candidates)
+// follows every change it is made from: a trigger moved by its parent, resized in place, a body
+// added later, a ground-sized trigger among small ones, many movers in a row.
+TEST(TriggerContacts, KeptShapesAndBodiesFollowMovesResizesAndNewBodies) {
+  Scene scene;
+  Log log;
+  GameObject& carrier = scene.CreateGameObject("carrier");
+  BoxCollider& socket = AddBox(scene, "socket", Vec3(5.0f, 0.0f, 0.0f), Vec3(1.0f), true);
+  socket.transform().SetParent(&carrier.transform());
+  socket.gameObject().AddComponent<Recorder>().log = &log;
+  BoxCollider& ground = AddBox(scene, "ground", Vec3(0.0f, -0.5f, 0.0f), Vec3(400.0f, 0.2f, 400.0f), true);
+  ground.gameObject().AddComponent<Recorder>().log = &log;
+  SphereCollider& plug = AddSphere(scene, "plug", Vec3(0.0f), 0.25f, false);
+  AddKinematicBody(plug.gameObject());
+  // A row of other movers far away, so that the ground is far longer than a mover.
+  for (int i = 0; i < 20; ++i) {
+    SphereCollider& other = AddSphere(scene, "other", Vec3(100.0f + static_cast<float>(i), 5.0f, 0.0f), 0.25f, false);
+    AddKinematicBody(other.gameObject());
+  }
+  scene.RunFrame(kFrame);
+  EXPECT_EQ(log, Log{}) << "the plug lies between the ground and the socket";
+
+  // The parent moves the socket onto the plug.
+  carrier.transform().SetPosition(Vec3(-5.0f, 0.0f, 0.0f));
+  log.clear();
+  scene.RunFrame(kFrame);
+  EXPECT_EQ(log, Log{"socket enter plug"});
+
+  // The ground grows in place until it reaches the plug.
+  ground.size = Vec3(400.0f, 1.0f, 400.0f);
+  log.clear();
+  scene.RunFrame(kFrame);
+  EXPECT_EQ(log, (Log{"socket stay plug", "ground enter plug"}));
+
+  // A static solid given a body later is a mover from the next pass on.
+  BoxCollider& crate = AddBox(scene, "crate", Vec3(0.0f, 0.0f, 20.0f), Vec3(1.0f), false);
+  crate.gameObject().AddComponent<Recorder>().log = &log;
+  scene.RunFrame(kFrame);
+  AddKinematicBody(crate.gameObject());
+  log.clear();
+  scene.RunFrame(kFrame);
+  EXPECT_EQ(log, (Log{"socket stay plug", "ground stay plug", "ground enter crate", "crate enter ground"}));
+}
+
 TEST(TriggerContacts, BodyOnAnAncestorCountsAndHearsOnce) {
   Scene scene;
   Log log;

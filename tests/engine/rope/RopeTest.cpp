@@ -137,6 +137,47 @@ TEST_F(RopeTest, ShortFramesStillFollowTheAttachments) {
   EXPECT_EQ(rope->positions().back(), end->position());
 }
 
+// A rope at rest sleeps (it is not stepped) and lies where the steps would have kept it; moving
+// an end or changing the length wakes it, and it settles again at its new rest.
+TEST_F(RopeTest, ARestingRopeSleepsAndWakesWhenAnEndMovesOrItsLengthChanges) {
+  Run(600);
+  ASSERT_TRUE(rope->IsSleeping());
+  const std::vector<Vec3> asleep = rope->positions();
+  Run(60);
+  EXPECT_EQ(rope->positions(), asleep) << "not stepped while asleep";
+
+  end->SetPosition(Vec3(2.5f, 5.0f, 0.0f));
+  Run(1);
+  EXPECT_FALSE(rope->IsSleeping());
+  EXPECT_EQ(rope->positions().back(), end->position());
+  Run(600);
+  EXPECT_TRUE(rope->IsSleeping());
+  EXPECT_NEAR(rope->CurrentLength(), 3.0f, 0.03f);
+
+  const float sag3 = 5.0f - LowestY();
+  cursor->ChangeLength(4.0f);
+  Run(1);
+  EXPECT_FALSE(rope->IsSleeping());
+  Run(600);
+  EXPECT_TRUE(rope->IsSleeping());
+  EXPECT_GT(5.0f - LowestY(), sag3 + 0.2f);
+}
+
+TEST_F(RopeTest, ASleepingRopeLiesWithinAHairOfOneThatKeepsStepping) {
+  GameObject& other = scene.CreateGameObject("awake cable");
+  Rope& awake = other.AddComponent<Rope>();
+  awake.startAttachment = *start;
+  awake.endAttachment = *end;
+  awake.SetRestLength(3.0f);
+  awake.sleeps = false;
+  Run(900);
+  ASSERT_TRUE(rope->IsSleeping());
+  ASSERT_FALSE(awake.IsSleeping());
+  ASSERT_EQ(awake.positions().size(), rope->positions().size());
+  for (size_t i = 0; i < awake.positions().size(); ++i)
+    EXPECT_LT(glm::length(awake.positions()[i] - rope->positions()[i]), 5e-3f) << i;  // an eighth of its radius
+}
+
 TEST_F(RopeTest, RestLengthHasAFloor) {
   rope->SetRestLength(-1.0f);
   EXPECT_GT(rope->restLength(), 0.0f);

@@ -228,6 +228,40 @@ TEST_F(RectTransformTest, ParentResizeMovesChildrenAtOnce) {
   EXPECT_EQ(child.transform().localPosition(), Vec3(400.0f, 300.0f, 0.0f));
 }
 
+// The layout pass is skipped when nothing it depends on changed; each of these changes it
+// depends on still re-places what lies below at the next pass.
+TEST_F(RectTransformTest, LayoutFollowsMovesBetweenParentsCanvasesSwitchedOffAndTheScaler) {
+  Canvas& canvas = MakeCanvas(scene, "Canvas");
+  CanvasScaler& scaler = canvas.gameObject().AddComponent<CanvasScaler>();
+  scaler.referenceResolution = Vec2(540.0f, 960.0f);  // one unit a pixel at first
+  GameObject& left = MakeUIObject(scene, "left", canvas.transform(), {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 100}});
+  GameObject& right = MakeUIObject(scene, "right", canvas.transform(), {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 50}});
+  GameObject& badge = MakeUIObject(scene, "badge", left.transform(), {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10}});
+  // A canvas nested in the first: only a grouping while the outer one is on.
+  GameObject& inner = MakeUIObject(scene, "inner", left.transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  inner.AddComponent<Canvas>();
+  Frame();
+  ExpectPixelRect(*badge.GetComponent<RectTransform>(), 190, 90, 200, 100);
+  ExpectPixelRect(*inner.GetComponent<RectTransform>(), 0, 0, 200, 100);
+
+  // Moved to another parent, local values kept: the next pass anchors it in the new parent.
+  badge.transform().SetParent(&right.transform(), false);
+  Frame();
+  ExpectPixelRect(*badge.GetComponent<RectTransform>(), 530, 950, 540, 960);
+
+  // The outer canvas switched off: the nested one becomes a root and spans the screen.
+  canvas.SetEnabled(false);
+  Frame();
+  ExpectPixelRect(*inner.GetComponent<RectTransform>(), 0, 0, 540, 960);
+  canvas.SetEnabled(true);
+
+  // The scaler's reference changed in place: two pixels a unit, the layout follows at the next pass.
+  scaler.referenceResolution = Vec2(270.0f, 480.0f);
+  Frame();
+  ExpectPixelRect(*right.GetComponent<RectTransform>(), 340, 860, 540, 960);
+  ExpectPixelRect(*badge.GetComponent<RectTransform>(), 520, 940, 540, 960);
+}
+
 TEST_F(RectTransformTest, ScreenAndLocalPointsRoundTripOnOverlayAndCameraCanvases) {
   // Overlay: a rotated, scaled panel.
   Canvas& overlay = MakeCanvas(scene, "Overlay");
