@@ -15,7 +15,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/platform/sdl/SdlBackend.h"
+#include "engine/platform/FrameLoop.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/gl/GlDrawSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/NetworkReachability.h"
@@ -50,7 +52,7 @@ double Percentile(std::vector<double> values, double p) {
 
 }  // namespace
 
-int RunRenderBench(int level, const RunOptions& run) {
+int RunRenderBench(int level, const RenderQuality& quality, const RunOptions& run) {
   auto saved = engine::KeyValueStore::SetDefault(engine::KeyValueStore::OpenInMemory());
   engine::NetworkReachability::SetOverride(engine::Config::NetworkMode::Reachable);
   engine::Random::InitState(run.loop.seed);
@@ -81,51 +83,68 @@ int RunRenderBench(int level, const RunOptions& run) {
     std::vector<double> frameMs;
     frameMs.reserve(kMeasured);
     double firstFrameMs = 0.0;
-    auto last = std::chrono::steady_clock::now();
-    std::vector<std::string> plugs;
-    engine::WindowOptions window;
-    window.offscreen = true;
-    std::vector<uint8_t> rgba;
-    int width = 0;
-    int height = 0;
-    bool ok = true;
-    const bool rendered =
-        engine::RenderOffscreen(scene, kWarmUp + kMeasured + 2, window, rgba, width, height, [&](int frame) {
-          const auto now = std::chrono::steady_clock::now();
-          // Frame 0 is the loading screen as a player first sees it; the level is reached after it.
-          if (frame == 1) {
-            firstFrameMs = Milliseconds(now - g_processStart);
-            std::ostringstream log;
-            ok = tools::RunScenario(scene, scenario, tools::ScenarioOptions{}, log);
-            if (!ok) std::cerr << log.str();
-          }
-          if (frame > kWarmUp + 1) frameMs.push_back(Milliseconds(now - last));
-          // A finger keeps dragging the first source plug round a small circle over the ground.
-          engine::Camera* camera = engine::Camera::main();
-          engine::GameObject* plug = scene.Find("Plug A1");
-          if (camera && plug && frame >= 2) {
-            const int phase = (frame - 2) % 120;
-            const engine::Vec3 home = camera->WorldToScreenPoint(plug->transform().position());
-            const float angle = static_cast<float>(phase) / 120.0f * 6.2831853f;
-            const engine::Vec2 p{home.x + 40.0f * std::cos(angle), home.y + 40.0f * std::sin(angle)};
-            if (phase == 0)
-              engine::Input::QueuePointerDown(engine::Input::MouseTouchId, home.x, home.y);
-            else if (phase == 119)
-              engine::Input::QueuePointerUp(engine::Input::MouseTouchId, p.x, p.y);
-            else
-              engine::Input::QueuePointerMove(engine::Input::MouseTouchId, p.x, p.y);
-          }
-          last = std::chrono::steady_clock::now();
-          return ok;
-        });
+    // A window as the game opens one, under the offscreen driver, presenting every frame; not
+    // paced, so that the figures are what a frame costs.
+    engine::WindowOptions options;
+    options.offscreen = true;
+    options.vsync = false;
+    options.msaaSamples = quality.msaaSamples;
+    options.shadowMapSize = quality.shadowMapSize;
+    engine::SdlWindow window;
+    std::string openError;
+    bool ok = window.Open(options, openError);
+    if (!ok) std::cerr << "render bench: " << openError << "\n";
+    const int width = window.drawableWidth();
+    const int height = window.drawableHeight();
+    if (ok) {
+      engine::GlDrawSystem& draw = engine::GlDrawSystem::Install(scene);
+      draw.renderer = &window.renderer();
+      engine::FrameLoop loop(scene);
+      for (int frame = 0; ok && frame < kWarmUp + kMeasured + 2; ++frame) {
+        window.PumpEvents();
+        const auto start = std::chrono::steady_clock::now();
+        // Frame 0 is the loading screen as a player first sees it; the level is reached after it.
+        if (frame == 1) {
+          std::ostringstream log;
+          ok = tools::RunScenario(scene, scenario, tools::ScenarioOptions{}, log);
+          if (!ok) std::cerr << log.str();
+        }
+        // A finger keeps dragging the first source plug round a small circle over the ground.
+        engine::Camera* camera = engine::Camera::main();
+        engine::GameObject* plug = scene.Find("Plug A1");
+        if (camera && plug && frame >= 2) {
+          const int phase = (frame - 2) % 120;
+          const engine::Vec3 home = camera->WorldToScreenPoint(plug->transform().position());
+          const float angle = static_cast<float>(phase) / 120.0f * 6.2831853f;
+          const engine::Vec2 p{home.x + 40.0f * std::cos(angle), home.y + 40.0f * std::sin(angle)};
+          if (phase == 0)
+            engine::Input::QueuePointerDown(engine::Input::MouseTouchId, home.x, home.y);
+          else if (phase == 119)
+            engine::Input::QueuePointerUp(engine::Input::MouseTouchId, p.x, p.y);
+          else
+            engine::Input::QueuePointerMove(engine::Input::MouseTouchId, p.x, p.y);
+        }
+        const auto frameStart = std::chrono::steady_clock::now();
+        loop.RunFrame(1.0f / 60.0f);
+        window.Swap();
+        const auto end = std::chrono::steady_clock::now();
+        if (frame == 0) firstFrameMs = Milliseconds(end - g_processStart);
+        if (frame > kWarmUp + 1) frameMs.push_back(Milliseconds(end - frameStart));
+        (void)start;
+      }
+      draw.renderer = nullptr;
+    }
+    const bool rendered = ok;
     if (!rendered || !ok) {
       status = 1;
     } else {
-      std::printf("render bench: level %d, %d frames measured at %dx%d under the offscreen driver\n", level,
-                  static_cast<int>(frameMs.size()), width, height);
+      std::printf("render bench: level %d, %d frames measured at %dx%d under the offscreen driver, %s quality\n"
+                  "  (%dx MSAA, shadow map %d)\n",
+                  level, static_cast<int>(frameMs.size()), width, height, quality.name, quality.msaaSamples,
+                  quality.shadowMapSize);
       std::printf("  frame time p50 %.2f ms, p99 %.2f ms, max %.2f ms (whole frame: update, draw, present)\n",
                   Percentile(frameMs, 0.5), Percentile(frameMs, 0.99), Percentile(frameMs, 1.0));
-      std::printf("  process start to the first frame drawn: %.0f ms (%.0f ms to the main scene's load, the main scene\n"
+      std::printf("  process start to the first frame presented: %.0f ms (%.0f ms to the main scene's load, the main scene\n"
                   "  with its level templates %.0f ms, then window, context, shaders, font and the first frame %.0f ms)\n",
                   firstFrameMs, mainMs, loadMs, firstFrameMs - mainMs - loadMs);
       std::printf("  peak resident memory: %.1f MiB\n", static_cast<double>(PeakResidentKiB()) / 1024.0);

@@ -8,7 +8,7 @@
 //   chargelot build-levels [--check] < TABLE.json  the authored levels from make_levels.py's table
 //   chargelot generate --seed S --difficulty D --out FILE.json | --days N [--date YYYY-MM-DD]
 //   chargelot autoplay [--levels A-B] [--repeat N]
-//   chargelot bench [W0|W1|W2|W3|teardown|levels|render [LEVEL]] [--count N]
+//   chargelot bench [W0|W1|W2|W3|teardown|levels|render [LEVEL] [full|light]] [--count N]
 //   chargelot runner [--headless]                  levels built at run time, with the runner
 //   chargelot preview-level ID --out FILE.png
 //   chargelot demo engine|accuracy|minigame [--headless]
@@ -58,7 +58,7 @@ void PrintUsage() {
       "       chargelot build-levels [--check] < TABLE.json\n"
       "       chargelot generate --seed S --difficulty D --out FILE.json | --days N [--date YYYY-MM-DD]\n"
       "       chargelot autoplay [--levels A-B | --days N [--date YYYY-MM-DD]] [--repeat N]\n"
-      "       chargelot bench [W0|W1|W2|W3|teardown|levels|render [LEVEL]] [--count N]\n"
+      "       chargelot bench [W0|W1|W2|W3|teardown|levels|render [LEVEL] [full|light]] [--count N]\n"
       "       chargelot runner [--headless]\n"
       "       chargelot preview-level ID --out FILE.png\n"
       "       chargelot demo engine|accuracy|minigame [--headless]\n"
@@ -303,9 +303,15 @@ int Run(const std::vector<std::string>& args) {
   if (command == "autoplay") return tools::Autoplay(autoplay, std::cout);
   if (command == "bench" && !positional.empty() && positional[0] == "render") {
     long long level = 17;
-    if (positional.size() > 1 && !ParseWhole(positional[1], 1, std::numeric_limits<int>::max(), level))
-      return Refuse("bench render", "a level number from 1", positional[1]);
-    return chargelot::RunRenderBench(static_cast<int>(level), run);
+    chargelot::RenderQuality quality = chargelot::kFullQuality;
+    for (size_t k = 1; k < positional.size(); ++k) {
+      if (positional[k] == "full" || positional[k] == "light") {
+        quality = positional[k] == "full" ? chargelot::kFullQuality : chargelot::kLightQuality;
+      } else if (!ParseWhole(positional[k], 1, std::numeric_limits<int>::max(), level)) {
+        return Refuse("bench render", "a level number from 1, or full or light", positional[k]);
+      }
+    }
+    return chargelot::RunRenderBench(static_cast<int>(level), quality, run);
   }
   if (command == "bench") return tools::RunBench(positional.empty() ? "" : positional[0], benchCount, std::cout);
   if (command == "screenshot") {
