@@ -26,20 +26,6 @@ constexpr double kCableSlack =
 const J kBoxCore = J::array({1.0, 0.8, 1.0});  // the box's body between its two input sockets
 constexpr double kBoxCoreHeight = 0.8;
 
-const char* CableHex(ColorType c) {
-  switch (c) {
-    case ColorType::Red:
-      return "#e8453c";
-    case ColorType::Blue:
-      return "#3c7ee8";
-    case ColorType::Yellow:
-      return "#f5c935";
-    case ColorType::Purple:
-      return "#9b4fd1";
-  }
-  return "#37474f";
-}
-
 // A number drawn in a cable's colour on a dark badge: a lighter tint of the cable colour, at least
 // 4.5:1 against the badge, with red and yellow kept apart for red-green colour blindness (both
 // checked by AuthoredLevelsTest).

@@ -193,7 +193,9 @@ TEST_F(CameraTest, AspectLimitsKeepAPortraitViewOnWideAndTallScreens) {
     Screen::Set(c.width, c.height, 160.0f);
     EXPECT_FLOAT_EQ(camera.pixelRect().x, c.x);
     EXPECT_FLOAT_EQ(camera.pixelRect().width, c.pixelWidth);
-    if (c.fieldOfView > 0.0f) EXPECT_FLOAT_EQ(camera.EffectiveFieldOfView(), c.fieldOfView);
+    if (c.fieldOfView > 0.0f) {
+      EXPECT_FLOAT_EQ(camera.EffectiveFieldOfView(), c.fieldOfView);
+    }
     // The view is never narrower than at 9:16: a point on its right edge there is on screen.
     const Vec3 viewport = camera.WorldToViewportPoint(rightEdge);
     if (static_cast<float>(c.width) / static_cast<float>(c.height) <= 0.5625f + 1e-4f)

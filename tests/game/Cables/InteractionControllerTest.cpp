@@ -262,7 +262,9 @@ TEST_F(InteractionControllerTest, APressBesideAPlugTakesItAndOfTwoPlugsTheNearer
     SCOPED_TRACE(c.what);
     Press(c.press);
     EXPECT_EQ(controller->HasObject(), c.taken != nullptr);
-    if (c.taken) EXPECT_EQ(controller->cableEndPoint.Get(), c.taken);
+    if (c.taken) {
+      EXPECT_EQ(controller->cableEndPoint.Get(), c.taken);
+    }
     Lift();
     Frames(scene, 40);  // home again
   }

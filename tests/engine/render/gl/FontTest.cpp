@@ -69,7 +69,9 @@ TEST_F(FontTest, WrappedLinesStayInsideTheirBoxAndUnwrappedOnesRunPast) {
   for (const Case& c : cases) {
     const Block b = LayOut(sentence, 32.0f, c.width, 400.0f, c.wrap);
     EXPECT_GE(b.rows, c.minRows) << c.width << (c.wrap ? " wrapped" : " overflow");
-    if (c.minRows == 1) EXPECT_EQ(b.rows, 1) << c.width;
+    if (c.minRows == 1) {
+      EXPECT_EQ(b.rows, 1) << c.width;
+    }
     EXPECT_EQ(b.left >= -0.5f && b.right <= c.width + 0.5f, c.inside)
         << c.width << ": " << b.left << ".." << b.right;
   }
