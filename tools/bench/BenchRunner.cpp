@@ -58,6 +58,10 @@ void Frames(const std::string& name, int objects, engine::Scene& scene, const st
 int Levels(std::ostream& out) {
   AutoplayOptions options;
   if (bench::Counting()) options.allocationCount = bench::HeapAllocations;
+  // CHARGELOT_HEAP_TRACE=FILE: the stacks of the second round's allocations in frames go to FILE.
+  bool tracing = false;
+  if (bench::TraceRequested())
+    options.countedFrame = [&tracing](bool inFrame) { bench::SetTracing(tracing && inFrame); };
   Autoplayer bot(options, out);
   std::string error;
   if (!bot.Start(error)) {
@@ -66,6 +70,7 @@ int Levels(std::ostream& out) {
   }
   bool allWon = true;
   for (int round = 1; round <= 2; ++round) {
+    tracing = round == 2 && bench::TraceRequested();
     const Clock::time_point t0 = Clock::now();
     LevelRun busiest;
     int won = 0;
@@ -104,6 +109,7 @@ int Levels(std::ostream& out) {
           << (peak > 0 ? " (level " + std::to_string(peakLevel) + ")" : std::string()) << "\n";
     allWon = allWon && won == bot.LevelCount();
   }
+  bench::WriteTrace();
   return allWon ? 0 : 1;
 }
 

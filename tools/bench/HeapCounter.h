@@ -15,6 +15,17 @@ uint64_t HeapAllocations();
 /// True when allocations are counted in this build.
 bool Counting();
 
+/// True when the environment asks for allocation traces (CHARGELOT_HEAP_TRACE set to a file name,
+/// or to "-" for stderr) and this build counts allocations.
+bool TraceRequested();
+/// While on (and TraceRequested()), every allocation's call stack is recorded (up to a fixed
+/// number of them, in memory set aside at start, so recording allocates nothing itself).
+void SetTracing(bool on);
+/// Writes the recorded stacks, grouped by identical stack with counts, most frequent first, to
+/// the file CHARGELOT_HEAP_TRACE names; symbols come from addr2line. Does nothing when no trace
+/// was asked for.
+void WriteTrace();
+
 /// Allocations made while it lives.
 class HeapAllocationScope {
  public:

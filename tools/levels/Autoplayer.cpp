@@ -69,7 +69,9 @@ void Autoplayer::Frame() {
   const bool count = _counting && _options.allocationCount;
   const uint64_t allocations0 = count ? _options.allocationCount() : 0;
   const Clock::time_point t0 = Clock::now();
+  if (count && _options.countedFrame) _options.countedFrame(true);
   _game->RunFrame(_options.frameSeconds);
+  if (count && _options.countedFrame) _options.countedFrame(false);
   _updateSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
   if (count) {
     const uint64_t made = _options.allocationCount() - allocations0;

@@ -42,6 +42,9 @@ struct AutoplayOptions {
   /// When set, the process's heap allocations so far; the bot then counts those made inside the
   /// game's frames while a level is played (LevelRun::allocations).
   std::function<uint64_t()> allocationCount;
+  /// When set, called with true just before each of those counted frames and with false just
+  /// after it (`bench levels` records allocation stacks there).
+  std::function<void(bool)> countedFrame;
 };
 
 /// What one level played to the end gave.
