@@ -8,15 +8,18 @@
 // Object and has been destroyed is skipped, so no callback runs on a destroyed object.
 //
 // The list is copy-on-write: invoking only takes a reference to the current list, so it never
-// allocates; a change made while an invoke is running copies the list once.
+// allocates; a change made while an invoke is running copies the list once. Callbacks are kept
+// inline (InlineFunction), and the lists come from a free list per event type that keeps their
+// capacity, so that objects made and destroyed again and again (cars arriving, plugs handed
+// back) subscribe without allocating once the first ones have grown the lists.
 
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -30,13 +33,22 @@ struct SubscriptionToken {
 template <class... Args>
 class Event {
  public:
-  using Callback = std::function<void(Args...)>;
+  /// A free callable; its captures must fit the inline storage (a compile error otherwise).
+  using Callback = InlineFunction<void(Args...), 48>;
 
   Event() = default;
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
-  Event(Event&&) noexcept = default;
-  Event& operator=(Event&&) noexcept = default;
+  Event(Event&& other) noexcept : _block(other._block) { other._block = nullptr; }
+  Event& operator=(Event&& other) noexcept {
+    if (this != &other) {
+      Clear();
+      _block = other._block;
+      other._block = nullptr;
+    }
+    return *this;
+  }
+  ~Event() { Clear(); }
 
   /// Calls receiver->method(args...) on every invoke while the receiver lives.
   template <class T>
@@ -78,17 +90,20 @@ class Event {
   }
 
   void Invoke(Args... args) const {
-    if (!_entries || _entries->empty()) return;
-    const std::shared_ptr<std::vector<Entry>> snapshot = _entries;  // no allocation
-    for (const Entry& e : *snapshot) {
+    if (!_block || _block->entries.empty()) return;
+    const Snapshot snapshot(_block);  // no allocation
+    for (const Entry& e : snapshot.block->entries) {
       if (e.life.index != 0 && Object::Resolve(e.life) == nullptr) continue;
       e.callback(args...);
     }
   }
 
-  bool IsEmpty() const { return !_entries || _entries->empty(); }
-  size_t Count() const { return _entries ? _entries->size() : 0; }
-  void Clear() { _entries.reset(); }
+  bool IsEmpty() const { return !_block || _block->entries.empty(); }
+  size_t Count() const { return _block ? _block->entries.size() : 0; }
+  void Clear() {
+    if (_block) Release(_block);
+    _block = nullptr;
+  }
 
  private:
   struct Entry {
@@ -111,21 +126,65 @@ class Event {
     return ++next;
   }
 
+  // A list with the invokes running over it; back to the free list when the last one lets go.
+  struct Block {
+    int refs = 0;
+    std::vector<Entry> entries;
+  };
+
+  // Holds a block for the length of an invoke.
+  struct Snapshot {
+    explicit Snapshot(Block* b) : block(b) { ++block->refs; }
+    ~Snapshot() { Release(block); }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    Block* block;
+  };
+
+  // Never destroyed: events in static objects may outlive any static list.
+  static std::vector<Block*>& FreeBlocks() {
+    static std::vector<Block*>* blocks = new std::vector<Block*>();
+    return *blocks;
+  }
+
+  static Block* TakeBlock() {
+    std::vector<Block*>& free = FreeBlocks();
+    Block* b = nullptr;
+    if (free.empty()) {
+      b = new Block();
+      b->entries.reserve(4);
+    } else {
+      b = free.back();
+      free.pop_back();
+    }
+    b->refs = 1;
+    return b;
+  }
+
+  static void Release(Block* b) {
+    if (--b->refs > 0) return;
+    b->entries.clear();  // the capacity stays for the next list
+    FreeBlocks().push_back(b);
+  }
+
   // The list to change: copied first when an invoke holds the current one.
   std::vector<Entry>& Mutable() {
-    if (!_entries) {
-      _entries = std::make_shared<std::vector<Entry>>();
-    } else if (_entries.use_count() > 1) {
-      _entries = std::make_shared<std::vector<Entry>>(*_entries);
+    if (!_block) {
+      _block = TakeBlock();
+    } else if (_block->refs > 1) {
+      Block* copy = TakeBlock();
+      copy->entries = _block->entries;
+      Release(_block);
+      _block = copy;
     }
-    return *_entries;
+    return _block->entries;
   }
 
   template <class Pred>
   void RemoveLast(Pred pred) {
-    if (!_entries) return;
-    for (size_t i = _entries->size(); i-- > 0;) {
-      if (pred((*_entries)[i])) {
+    if (!_block) return;
+    for (size_t i = _block->entries.size(); i-- > 0;) {
+      if (pred(_block->entries[i])) {
         std::vector<Entry>& list = Mutable();
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
         return;
@@ -133,7 +192,7 @@ class Event {
     }
   }
 
-  std::shared_ptr<std::vector<Entry>> _entries;
+  Block* _block = nullptr;
 };
 
 }  // namespace engine

@@ -1,11 +1,66 @@
 #include "engine/routine/Routine.h"
 
 #include <exception>
+#include <new>
 
 #include "engine/core/Log.h"
 #include "engine/routine/RoutineScheduler.h"
 
 namespace engine {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CHARGELOT_REUSE_FRAMES 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CHARGELOT_REUSE_FRAMES 0
+#endif
+#endif
+#ifndef CHARGELOT_REUSE_FRAMES
+#define CHARGELOT_REUSE_FRAMES 1  // under AddressSanitizer every frame is its own block, so a use after the end is caught
+#endif
+
+// Frames up to kLargestReused bytes, in classes of kFrameStep bytes; a freed frame is a link in
+// the list of its class. Routines run on the main thread only. The blocks are kept for the
+// process's life (reachable from here).
+constexpr std::size_t kFrameStep = 64;
+constexpr std::size_t kLargestReused = 4096;
+
+struct FreeFrame {
+  FreeFrame* next;
+};
+
+FreeFrame* g_freeFrames[kLargestReused / kFrameStep + 1] = {};
+
+std::size_t FrameClass(std::size_t size) {
+  return (size + kFrameStep - 1) / kFrameStep;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  const std::size_t c = FrameClass(size);
+  if (CHARGELOT_REUSE_FRAMES && c * kFrameStep <= kLargestReused) {
+    if (FreeFrame* frame = g_freeFrames[c]) {
+      g_freeFrames[c] = frame->next;
+      return frame;
+    }
+    return ::operator new(c * kFrameStep);
+  }
+  return ::operator new(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  const std::size_t c = FrameClass(size);
+  if (CHARGELOT_REUSE_FRAMES && c * kFrameStep <= kLargestReused) {
+    auto* link = static_cast<FreeFrame*>(frame);
+    link->next = g_freeFrames[c];
+    g_freeFrames[c] = link;
+    return;
+  }
+  ::operator delete(frame);
+}
 
 Routine& Routine::operator=(Routine&& other) noexcept {
   if (this != &other) {

@@ -37,9 +37,12 @@
 // - The game does not use exceptions: one that escapes a routine is logged and std::terminate
 //   is called.
 // - Parameters are copied into the routine's frame; take them by value (a reference parameter
-//   would outlive its argument). A routine owns its frame, which is allocated once when the
-//   routine function is called; waiting allocates nothing.
+//   would outlive its argument). A routine owns its frame, which is taken when the routine
+//   function is called from a free list of frames of its size (rounded up to 64 bytes): a frame
+//   freed by an ended routine is reused by the next one of that size, so routines started again
+//   and again allocate nothing once the first have ended. Waiting allocates nothing.
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -109,6 +112,10 @@ class Routine::promise_type {
     void await_suspend(Handle self) const noexcept;
     void await_resume() const noexcept {}
   };
+
+  /// Coroutine frames come from, and go back to, the free list of their size class.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* frame, std::size_t size) noexcept;
 
   Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
   coro::suspend_always initial_suspend() const noexcept { return {}; }

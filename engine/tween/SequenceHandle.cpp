@@ -32,13 +32,13 @@ SequenceHandle& SequenceHandle::Insert(float seconds, const TweenHandle& tween) 
   return *this;
 }
 
-SequenceHandle& SequenceHandle::AppendCallback(std::function<void()> callback) {
+SequenceHandle& SequenceHandle::AppendCallback(TweenCallback callback) {
   if (TweenRecord* s = SequenceRecord(*this))
     s->manager->AddToSequence(*s, s->sequenceDuration, TweenHandle(), std::move(callback));
   return *this;
 }
 
-SequenceHandle& SequenceHandle::InsertCallback(float seconds, std::function<void()> callback) {
+SequenceHandle& SequenceHandle::InsertCallback(float seconds, TweenCallback callback) {
   if (TweenRecord* s = SequenceRecord(*this))
     s->manager->AddToSequence(*s, seconds, TweenHandle(), std::move(callback));
   return *this;

@@ -28,9 +28,9 @@ class SequenceHandle : public TweenHandle {
   /// Adds `tween` at `seconds` from the start of the timeline.
   SequenceHandle& Insert(float seconds, const TweenHandle& tween);
   /// Adds a call at the end of the timeline; it fires when the playhead reaches it.
-  SequenceHandle& AppendCallback(std::function<void()> callback);
+  SequenceHandle& AppendCallback(TweenCallback callback);
   /// Adds a call at `seconds` from the start of the timeline.
-  SequenceHandle& InsertCallback(float seconds, std::function<void()> callback);
+  SequenceHandle& InsertCallback(float seconds, TweenCallback callback);
   /// Adds an empty gap of `seconds` at the end of the timeline.
   SequenceHandle& AppendInterval(float seconds);
   /// Adds an empty gap of `seconds` at the start; everything already added moves later.

@@ -62,7 +62,7 @@ TweenHandle Tween::Scale(Transform& target, float endUniformScale, float seconds
   return Scale(target, Vec3(endUniformScale), seconds);
 }
 
-TweenHandle Tween::ToLanes(std::function<Vec4()> getter, std::function<void(const Vec4&)> setter,
+TweenHandle Tween::ToLanes(TweenLaneGetter getter, TweenLaneSetter setter,
                            const Vec4& endValue, float seconds) {
   TweenManager* manager = ActiveManager();
   if (!manager) return {};
@@ -76,19 +76,19 @@ TweenHandle Tween::ToLanes(std::function<Vec4()> getter, std::function<void(cons
   return handle;
 }
 
-TweenHandle Tween::Color(std::function<Rgba()> getter, std::function<void(const Rgba&)> setter,
+TweenHandle Tween::Color(TweenGetter<Rgba> getter, TweenSetter<Rgba> setter,
                          const Rgba& endColor, float seconds) {
   return To<Rgba>(std::move(getter), std::move(setter), endColor, seconds);
 }
 
-TweenHandle Tween::Fade(std::function<Rgba()> getter, std::function<void(const Rgba&)> setter, float endAlpha,
+TweenHandle Tween::Fade(TweenGetter<Rgba> getter, TweenSetter<Rgba> setter, float endAlpha,
                         float seconds) {
   TweenHandle handle = Color(std::move(getter), std::move(setter), Rgba(0.0f, 0.0f, 0.0f, endAlpha), seconds);
   if (TweenRecord* r = TweenPool::Resolve(handle)) r->property = TweenProperty::CustomAlpha;
   return handle;
 }
 
-TweenHandle Tween::Value(float from, float to, float seconds, std::function<void(float)> onValue) {
+TweenHandle Tween::Value(float from, float to, float seconds, InlineFunction<void(float), 48> onValue) {
   TweenManager* manager = ActiveManager();
   if (!manager) return {};
   TweenRecord* r = nullptr;
@@ -101,7 +101,7 @@ TweenHandle Tween::Value(float from, float to, float seconds, std::function<void
   return handle;
 }
 
-TweenHandle Tween::DelayedCall(float seconds, std::function<void()> callback, bool unscaledTime) {
+TweenHandle Tween::DelayedCall(float seconds, TweenCallback callback, bool unscaledTime) {
   TweenManager* manager = ActiveManager();
   if (!manager) return {};
   TweenRecord* r = nullptr;

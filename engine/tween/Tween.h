@@ -43,19 +43,19 @@ class Tween {
   static TweenHandle Scale(Transform& target, float endUniformScale, float seconds);
 
   /// Changes a colour, all four channels, through a getter and a setter.
-  static TweenHandle Color(std::function<Rgba()> getter, std::function<void(const Rgba&)> setter,
+  static TweenHandle Color(TweenGetter<Rgba> getter, TweenSetter<Rgba> setter,
                            const Rgba& endColor, float seconds);
   /// Changes only the alpha of a colour; its other channels are read fresh each frame.
-  static TweenHandle Fade(std::function<Rgba()> getter, std::function<void(const Rgba&)> setter,
+  static TweenHandle Fade(TweenGetter<Rgba> getter, TweenSetter<Rgba> setter,
                           float endAlpha, float seconds);
   /// Runs a float from `from` to `to`, handing each frame's value to `onValue`.
-  static TweenHandle Value(float from, float to, float seconds, std::function<void(float)> onValue);
+  static TweenHandle Value(float from, float to, float seconds, InlineFunction<void(float), 48> onValue);
 
   /// The generic tween of a float, Vec2, Vec3 or Rgba through a getter and a setter; other
   /// modules build their own tweens on it (give it a target with SetTarget).
   template <class T>
-  static TweenHandle To(std::type_identity_t<std::function<T()>> getter,
-                        std::type_identity_t<std::function<void(const T&)>> setter, const T& endValue,
+  static TweenHandle To(std::type_identity_t<TweenGetter<T>> getter,
+                        std::type_identity_t<TweenSetter<T>> setter, const T& endValue,
                         float seconds) {
     static_assert(std::is_same_v<T, float> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
                       std::is_same_v<T, Rgba>,
@@ -67,7 +67,7 @@ class Tween {
 
   /// Calls `callback` once after `seconds` (of scaled time, or real time with `unscaledTime`).
   /// A delayed call is a tween with no target: link it to an owner with SetLink.
-  static TweenHandle DelayedCall(float seconds, std::function<void()> callback, bool unscaledTime = false);
+  static TweenHandle DelayedCall(float seconds, TweenCallback callback, bool unscaledTime = false);
   /// A new, empty sequence in the active scene.
   static SequenceHandle Sequence();
 
@@ -76,7 +76,7 @@ class Tween {
   static int KillTweensOf(const Object& target, bool complete = false);
 
  private:
-  static TweenHandle ToLanes(std::function<Vec4()> getter, std::function<void(const Vec4&)> setter,
+  static TweenHandle ToLanes(TweenLaneGetter getter, TweenLaneSetter setter,
                              const Vec4& endValue, float seconds);
   static Vec4 ToVec4(float v) { return Vec4(v, 0.0f, 0.0f, 0.0f); }
   static Vec4 ToVec4(const Vec2& v) { return Vec4(v, 0.0f, 0.0f); }

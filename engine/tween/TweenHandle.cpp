@@ -114,7 +114,7 @@ TweenHandle& TweenHandle::SetLink(const GameObject& owner) {
   return *this;
 }
 
-TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {
+TweenHandle& TweenHandle::OnUpdate(TweenCallback callback) {
   if (TweenRecord* r = TweenPool::Resolve(*this)) {
     r->onUpdate = std::move(callback);
     r->hasOnUpdate = static_cast<bool>(r->onUpdate);
@@ -122,12 +122,12 @@ TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {
   return *this;
 }
 
-TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
+TweenHandle& TweenHandle::OnComplete(TweenCallback callback) {
   if (TweenRecord* r = TweenPool::Resolve(*this)) r->onComplete = std::move(callback);
   return *this;
 }
 
-TweenHandle& TweenHandle::OnKill(std::function<void()> callback) {
+TweenHandle& TweenHandle::OnKill(TweenCallback callback) {
   if (TweenRecord* r = TweenPool::Resolve(*this)) r->onKill = std::move(callback);
   return *this;
 }

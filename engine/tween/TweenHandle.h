@@ -13,6 +13,7 @@
 
 #include "engine/core/EnumNames.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenCallback.h"
 
 namespace engine {
 
@@ -65,11 +66,11 @@ class TweenHandle {
   TweenHandle& SetLink(const GameObject& owner);
 
   /// Fires every frame the tween writes its value, after the write.
-  TweenHandle& OnUpdate(std::function<void()> callback);
+  TweenHandle& OnUpdate(TweenCallback callback);
   /// Fires once when the tween ends by itself (or by Kill(true)), after its end value is applied.
-  TweenHandle& OnComplete(std::function<void()> callback);
+  TweenHandle& OnComplete(TweenCallback callback);
   /// Fires once when the tween ends, completed or killed; not when its target or owner dies.
-  TweenHandle& OnKill(std::function<void()> callback);
+  TweenHandle& OnKill(TweenCallback callback);
 
   uint32_t index() const { return _index; }
   uint32_t generation() const { return _generation; }

@@ -121,7 +121,7 @@ SequenceHandle TweenManager::CreateSequence() {
 }
 
 void TweenManager::AddToSequence(TweenRecord& s, double start, const TweenHandle& child,
-                                 std::function<void()> callback) {
+                                 TweenCallback callback) {
   if (s.started || s.time >= 0.0) {
     Log::Warning("Tween: a sequence cannot be changed once it has started playing");
     return;
@@ -476,6 +476,11 @@ void TweenManager::Track(ObjectHandle object, const TweenHandle& tween) {
   if (object.index == 0) return;
   if (object.index >= _byObject.size()) _byObject.resize(object.index + 1);
   std::vector<TweenHandle>& list = _byObject[object.index];
+  if (list.capacity() == 0 && !_spareLists.empty()) {
+    // A slot never tweened before takes the buffer a gone object left.
+    list = std::move(_spareLists.back());
+    _spareLists.pop_back();
+  }
   if (list.size() == list.capacity()) {
     // Drop ended tweens before growing: an object tweened again and again keeps a short list.
     list.erase(std::remove_if(list.begin(), list.end(),
@@ -494,6 +499,8 @@ void TweenManager::KillLinkedTo(ObjectHandle object) {
     if (r && (r->target == object || r->link == object)) Kill(*r, false, true);
   }
   list.clear();  // the object is gone: whatever else is filed under its slot has ended already
+  // Its buffer goes to the next slot that needs one; the slot itself may never be tweened again.
+  if (list.capacity() > 0) _spareLists.push_back(std::move(list));
 }
 
 void TweenManager::OnComponentDestroyed(Component& component) {

@@ -65,7 +65,7 @@ class TweenManager final : public SceneSystem {
   void MarkDead(TweenRecord& record);
   void KillChildren(TweenRecord& sequence);
   void AddToSequence(TweenRecord& sequence, double start, const TweenHandle& child,
-                     std::function<void()> callback);
+                     TweenCallback callback);
   void ReleaseDead();
   /// Files `tween` under `object` (its target or owner) for kills by object.
   void Track(ObjectHandle object, const TweenHandle& tween);
@@ -83,6 +83,8 @@ class TweenManager final : public SceneSystem {
   // tweens are dropped lazily (when a list would grow, or when its object dies), so a destroyed
   // object costs only its own tweens, not a walk over every tween of the scene.
   std::vector<std::vector<TweenHandle>> _byObject;
+  // Emptied per-object lists with their capacity, for slots that need a list (Track).
+  std::vector<std::vector<TweenHandle>> _spareLists;
   int _liveCount = 0;
   int _advanceDepth = 0;
   bool _activeStale = false;  // a record in _active ended or joined a sequence since the last compaction

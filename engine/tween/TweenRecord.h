@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/AnimationCurve.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenCallback.h"
 #include "engine/tween/TweenHandle.h"
 
 namespace engine {
@@ -35,7 +36,7 @@ enum class LifeKind : uint8_t { None, Component, GameObject, Object };
 struct SequenceElement {
   double start = 0.0;  // seconds into one cycle of the sequence
   TweenHandle child;
-  std::function<void()> callback;
+  TweenCallback callback;
 };
 
 // Fields in the order the frame's advance reads them: what every tween reads every frame comes
@@ -74,8 +75,8 @@ struct alignas(64) TweenRecord {
   Vec4 to{0.0f};
 
   TweenManager* manager = nullptr;
-  std::function<Vec4()> getter;
-  std::function<void(const Vec4&)> setter;
+  TweenLaneGetter getter;
+  TweenLaneSetter setter;
   AnimationCurve curve;
 
   // Sequences: the elements sorted by start time (ties in insertion order), the length of one
@@ -87,9 +88,9 @@ struct alignas(64) TweenRecord {
   int64_t cycle = 0;
   double cursor = -1.0;
 
-  std::function<void()> onUpdate;
-  std::function<void()> onComplete;
-  std::function<void()> onKill;
+  TweenCallback onUpdate;
+  TweenCallback onComplete;
+  TweenCallback onKill;
 };
 
 }  // namespace engine

@@ -37,7 +37,15 @@ void CableEndPoint::AttachToPoint(AttachPoint& socket) {
     return;
   }
   // A copy of the previous copy: values set during earlier attachments ("isFast") carry over.
-  _activeMat = std::make_shared<engine::Material>(*_activeMat);
+  // The copy before last is reused when nothing else holds it any more, so that seating a plug
+  // again and again allocates nothing.
+  if (_spareMat && _spareMat.use_count() == 1 && _spareMat != _activeMat) {
+    *_spareMat = *_activeMat;
+    std::swap(_spareMat, _activeMat);
+  } else {
+    _spareMat = _activeMat;
+    _activeMat = std::make_shared<engine::Material>(*_activeMat);
+  }
   if (engine::Renderer* r = _renderer.Get()) r->SetMaterial(_activeMat);
   _activeMat->SetVector("_StartTime", engine::Shader::GetGlobalVector("_Time"));
   engine::Tween::DelayedCall(1.05f, [this] {

@@ -32,6 +32,8 @@ class CableEndPoint : public engine::Component {
   ColorType colorType = ColorType::Red;
   /// Material shown while seated; replaced by a fresh copy at every attachment.
   std::shared_ptr<engine::Material> _activeMat;
+  // The copy _activeMat replaced at the last attachment, kept for reuse (AttachToPoint).
+  std::shared_ptr<engine::Material> _spareMat;
   /// The plug's own collider, switched off for 0.5 s after a removal.
   engine::Ref<engine::Collider> collider;
   engine::Ref<engine::Renderer> _renderer;

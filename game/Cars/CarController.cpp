@@ -454,9 +454,13 @@ void CarController::LeaveLot(bool charged) {
 void CarController::SetSocketOpen(bool open) {
   AttachPoint* socket = attachPoint.Get();
   if (!socket) return;
-  std::vector<engine::Collider*> volumes;
+  // Kept between calls so that cars arriving allocate nothing; enabling a collider runs no game
+  // code (its contacts are reported in the next physics pass), so nothing re-enters here.
+  static std::vector<engine::Collider*> volumes;
+  volumes.clear();
   socket->gameObject().GetComponents<engine::Collider>(volumes);
   for (engine::Collider* volume : volumes) volume->SetEnabled(open);
+  volumes.clear();
 }
 
 // [drive out]

@@ -100,11 +100,12 @@ void FadePanel::FadePanelVersion2(std::function<void()> onClosedCallback,
   engine::Tween::Value(0.0f, 1.0f, fadeDuration, setAlpha)
       .SetTarget(*image)
       .SetLink(*this)
-      .OnComplete([this, image = target, setAlpha, onClosedCallback, onFinishCallBack] {
-        if (onClosedCallback) onClosedCallback();
+      .OnComplete([this, image = target, setAlpha,
+                   run = KeepRun(std::move(onClosedCallback), std::move(onFinishCallBack))] {
+        RunClosed(run);
         engine::TweenHandle uncover = engine::Tween::Value(1.0f, 0.0f, fadeDuration, setAlpha).SetLink(*this);
         if (engine::Image* i = image.Get()) uncover.SetTarget(*i);
-        uncover.OnComplete([this, onFinishCallBack] { FinishRun(onFinishCallBack); });
+        uncover.OnComplete([this, run] { FinishKeptRun(run); });
       });
 }
 
@@ -147,19 +148,43 @@ void FadePanel::CircleAnimation(std::function<void()> closedCallback, std::funct
   engine::Tween::Scale(grow, engine::Vec3(kGrownScale), phase)
       .SetEase(engine::Ease::OutCirc)
       .SetLink(*this)
-      .OnComplete([this, target, phase, closedCallback, finishCallBack] {
-        if (closedCallback) closedCallback();
+      .OnComplete([this, target, phase, run = KeepRun(std::move(closedCallback), std::move(finishCallBack))] {
+        RunClosed(run);
         engine::Transform* t = target.Get();
         if (!t) {
-          FinishRun(finishCallBack);
+          FinishKeptRun(run);
           return;
         }
         // The shrink waits out one frame of the frame the screen was covered in.
         engine::Tween::Scale(*t, engine::Vec3(0.0f), phase)
             .SetDelay(engine::Time::DeltaTime())
             .SetLink(*this)
-            .OnComplete([this, finishCallBack] { FinishRun(finishCallBack); });
+            .OnComplete([this, run] { FinishKeptRun(run); });
       });
+}
+
+size_t FadePanel::KeepRun(std::function<void()> closed, std::function<void()> finish) {
+  size_t run = 0;
+  while (run < _runs.size() && _runs[run].used) ++run;
+  if (run == _runs.size()) _runs.emplace_back();
+  _runs[run].closed = std::move(closed);
+  _runs[run].finish = std::move(finish);
+  _runs[run].used = true;
+  return run;
+}
+
+void FadePanel::RunClosed(size_t run) {
+  // Moved out first: the callback may start another run, which may grow _runs.
+  std::function<void()> closed = std::move(_runs[run].closed);
+  _runs[run].closed = nullptr;
+  if (closed) closed();
+}
+
+void FadePanel::FinishKeptRun(size_t run) {
+  std::function<void()> finish = std::move(_runs[run].finish);
+  _runs[run].finish = nullptr;
+  _runs[run].used = false;
+  FinishRun(finish);
 }
 
 }  // namespace UI::Panels

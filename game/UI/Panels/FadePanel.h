@@ -4,6 +4,7 @@
 // and blocks touches from the start of a run to its very end.
 
 #include <functional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/EnumNames.h"
@@ -68,9 +69,23 @@ class FadePanel : public engine::Component {
   /// The end of a run: its finish callback, then the canvas closes once no other run is under way.
   void FinishRun(const std::function<void()>& onFinishCallBack);
   engine::CanvasGroup& canvasGroup();
+  /// Keeps a run's callbacks in a free slot of _runs (slots are reused), so that the tween
+  /// callbacks capture a slot number instead of two std::functions.
+  size_t KeepRun(std::function<void()> closed, std::function<void()> finish);
+  /// Runs the slot's closed callback (once).
+  void RunClosed(size_t run);
+  /// Ends the run of the slot (FinishRun with its finish callback) and frees the slot.
+  void FinishKeptRun(size_t run);
+
+  struct KeptRun {
+    std::function<void()> closed;
+    std::function<void()> finish;
+    bool used = false;
+  };
 
   engine::Ref<engine::CanvasGroup> _canvasGroup;
   int _runningCount = 0;
+  std::vector<KeptRun> _runs;
 };
 
 }  // namespace UI::Panels

@@ -26,9 +26,9 @@ struct BoxLog {
   std::vector<std::string> lines;
   void Watch(const TestBox& t) {
     t.output->onVoltChanged.Subscribe([this](int v) { lines.push_back("output " + std::to_string(v)); });
-    t.box->onVoltChanged.Subscribe([this, t](int v) {
-      lines.push_back("box " + std::to_string(v) + " label=" + t.label->text +
-                      " body=" + t.body->sharedMaterial()->name);
+    t.box->onVoltChanged.Subscribe([this, label = t.label, body = t.body](int v) {
+      lines.push_back("box " + std::to_string(v) + " label=" + label->text +
+                      " body=" + body->sharedMaterial()->name);
     });
   }
 };
