@@ -108,6 +108,8 @@ class Material {
   const std::vector<MaterialProperty>& properties() const { return _properties; }
   /// Removes every value.
   void ClearProperties() { _properties.clear(); }
+  /// Makes room for `count` values, so that setting new ones up to that many allocates nothing.
+  void ReserveProperties(size_t count) { _properties.reserve(count); }
 
   template <class V>
   void Reflect(V& v) {

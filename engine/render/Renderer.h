@@ -5,6 +5,11 @@
 // asset, seen by every renderer that uses it. The first call to material() replaces it by a copy
 // private to this renderer and returns that copy; from then on sharedMaterial() IS that copy and
 // material() keeps returning it, until another material is assigned.
+//
+// A renderer's own copy that nothing else holds any more when the renderer goes is kept (up to
+// a fixed number of them) and copied over by the next first material() call, so that objects
+// made again and again (a car for every arrival) take no memory for their material copies once
+// the first ones have gone.
 
 #include <memory>
 
@@ -26,6 +31,8 @@ class Renderer : public Component {
   std::shared_ptr<Material> material();
   /// Draws with `material` and takes it as this renderer's own: material() returns it as is.
   void SetMaterial(std::shared_ptr<Material> material);
+
+  ~Renderer() override;
 
   /// The drawn geometry's box in local units (empty for a renderer with nothing to draw).
   virtual Bounds localBounds() const { return Bounds(); }

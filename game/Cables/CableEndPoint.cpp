@@ -14,7 +14,14 @@ CHARGELOT_COMPONENT(CableEndPoint, "CableEndPoint");
 void CableEndPoint::Awake() {
   // The authored active material is the level template's asset; a plug that glows before its
   // first attachment (a colour box output) must not write into it, so it starts from its own copy.
-  if (_activeMat) _activeMat = std::make_shared<engine::Material>(*_activeMat);
+  if (!_activeMat) return;
+  _activeMat = std::make_shared<engine::Material>(*_activeMat);
+  // The copy the first attachment takes (AttachToPoint), made here so that seating a plug in
+  // play allocates nothing; both with room for what attachments and glowing set.
+  const size_t room = _activeMat->properties().size() + 4;
+  _activeMat->ReserveProperties(room);
+  _spareMat = std::make_shared<engine::Material>(*_activeMat);
+  _spareMat->ReserveProperties(room);
 }
 
 void CableEndPoint::Start() {

@@ -107,6 +107,11 @@ int Levels(std::ostream& out) {
           << " gameplay frames (" << (frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0)
           << " per frame), " << allocating << " frames allocating, at most " << peak << " in one frame"
           << (peak > 0 ? " (level " + std::to_string(peakLevel) + ")" : std::string()) << "\n";
+    if (bench::Counting() && round == 2)
+      out << "levels: allocation-free frames after the first round (goal: every one): "
+          << (allocating == 0 ? "met" : "not met, " + std::to_string(allocating) + " of " + std::to_string(frames) +
+                                            " frames allocate")
+          << "\n";
     allWon = allWon && won == bot.LevelCount();
   }
   bench::WriteTrace();

@@ -1,5 +1,6 @@
 #include "game/UI/Panels/FinishSuccessPanel.h"
 
+#include <cstdio>
 #include <string>
 
 #include "game/Game/GameManager.h"
@@ -41,9 +42,12 @@ void FinishSuccessPanel::ShowResult() {
   const GameplayController* gameplay = manager ? manager->gameplayController.Get() : nullptr;
   if (!gameplay) return;
   const GameplayController::LevelResult& result = gameplay->lastResult();
-  if (engine::Text* label = carsText.Get())
-    label->text =
-        std::to_string(result.carsCharged) + "/" + std::to_string(result.carsTotal) + " CARS CHARGED";
+  if (engine::Text* label = carsText.Get()) {
+    // Written into the label's own string, which keeps its memory from the last result.
+    char line[64];
+    std::snprintf(line, sizeof(line), "%d/%d CARS CHARGED", result.carsCharged, result.carsTotal);
+    label->text.assign(line);
+  }
   for (size_t i = 0; i < stars.size(); ++i) {
     StarIcon* star = stars[i].Get();
     if (!star) continue;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
+#include "tests/engine/support/HeapCounter.h"
 
 using namespace engine;
 
@@ -101,3 +102,31 @@ TEST(EventTest, EmptyListIsSkippedAndClearEmptiesIt) {
   e.Invoke(1);
   EXPECT_EQ(calls, 0);
 }
+
+namespace {
+
+// Objects made and destroyed again and again (cars arriving) subscribe without allocating once
+// the first of them have grown the lists; changing a list while it is invoked still copies it.
+TEST(EventTest, ListsOfDestroyedEventsAreReusedWithoutAllocating) {
+  std::vector<std::string> log;
+  Listener a{&log, "a"};
+  Listener b{&log, "b"};
+  const auto subscribeAll = [&](Event<int>& e) {
+    e.Subscribe(&a, &Listener::OnValue);
+    e.Subscribe(&b, &Listener::OnOther);
+    e.Subscribe([&log](int v) { log.push_back("free:" + std::to_string(v)); });
+  };
+  { Event<int> first; subscribeAll(first); }  // grows a list, which goes back to the free list
+  log.reserve(16);
+  const size_t before = enginetest::HeapAllocations();
+  {
+    Event<int> again;
+    subscribeAll(again);
+    again.Invoke(1);
+    EXPECT_EQ(again.Count(), 3u);
+  }
+  EXPECT_EQ(enginetest::HeapAllocations() - before, 0u);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b!1", "free:1"}));
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "tests/engine/support/HeapCounter.h"
 
 using namespace engine;
 
@@ -114,6 +115,24 @@ TEST_F(RoutineTest, FirstStepRunsInsideStartCoroutine) {
   EXPECT_EQ(rec.lines, (Lines{"body@1", "local~@1"}));
   EXPECT_FALSE(done.IsRunning());
   EXPECT_EQ(scene.System<RoutineScheduler>().RunningCount(), 0u);
+}
+
+// A routine started again once the last one ended takes the frame that one left: no allocation.
+// (Under AddressSanitizer every frame is its own block, so that a use after the end is caught.)
+TEST_F(RoutineTest, AFrameOfAnEndedRoutineIsReusedByTheNext) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "frames are not reused under AddressSanitizer";
+#endif
+  Probe& p = MakeProbe();
+  rec.lines.reserve(16);
+  p.StartCoroutine(TwoSteps(&rec));
+  Run(1);
+  const size_t before = enginetest::HeapAllocations();
+  const RoutineHandle again = p.StartCoroutine(TwoSteps(&rec));
+  Run(1);
+  EXPECT_EQ(enginetest::HeapAllocations() - before, 0u);
+  EXPECT_FALSE(again.IsRunning());
+  EXPECT_EQ(rec.lines, (Lines{"first@0", "second@1", "first@1", "second@2"}));
 }
 
 TEST_F(RoutineTest, StaleHandleNeverAnswersForALaterRoutine) {
