@@ -125,14 +125,17 @@ TEST_F(RoutineTest, AFrameOfAnEndedRoutineIsReusedByTheNext) {
 #endif
   Probe& p = MakeProbe();
   rec.lines.reserve(16);
-  p.StartCoroutine(TwoSteps(&rec));
-  Run(1);
+  // Two rounds first: the scene's and the scheduler's own lists grow in the first frames.
+  for (int i = 0; i < 2; ++i) {
+    p.StartCoroutine(TwoSteps(&rec));
+    Run(1);
+  }
   const size_t before = enginetest::HeapAllocations();
   const RoutineHandle again = p.StartCoroutine(TwoSteps(&rec));
   Run(1);
   EXPECT_EQ(enginetest::HeapAllocations() - before, 0u);
   EXPECT_FALSE(again.IsRunning());
-  EXPECT_EQ(rec.lines, (Lines{"first@0", "second@1", "first@1", "second@2"}));
+  EXPECT_EQ(rec.lines, (Lines{"first@0", "second@1", "first@1", "second@2", "first@2", "second@3"}));
 }
 
 TEST_F(RoutineTest, StaleHandleNeverAnswersForALaterRoutine) {
