@@ -139,6 +139,7 @@ bool WebCanvas::MakeRenderer(std::string& error) {
   ro.glslHeader = GlShaderSources::EsHeader;
   ro.fontPaths = _options.fontPaths;
   ro.shadowMapSize = _options.shadowMapSize;
+  ro.deferPrograms = true;
   if (!_renderer->Initialise(ro, error)) {
     error = "the renderer could not start on " + _glVersion + ": " + error;
     _renderer.reset();
