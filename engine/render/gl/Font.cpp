@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 // [SECTION] stb_truetype
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -73,9 +72,13 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
 // [SECTION] loading and baking
 
 bool Font::Load(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) return false;
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // In one read: the font is most of a megabyte, read byte by byte it took milliseconds.
+  const std::streamoff size = file.tellg();
+  std::vector<unsigned char> data(size > 0 ? static_cast<size_t>(size) : 0);
+  file.seekg(0);
+  if (!data.empty() && !file.read(reinterpret_cast<char*>(data.data()), size)) return false;
   auto info = std::make_shared<stbtt_fontinfo>();
   if (data.empty() || !stbtt_InitFont(info.get(), data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
     return false;
