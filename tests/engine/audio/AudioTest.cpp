@@ -230,20 +230,21 @@ class SlowDevice : public AudioDevice {
   }
   std::string Name() const override { return "slow"; }
   int VoiceCount() const override { return 4; }
-  void Play(int, const std::shared_ptr<const AudioClip>&, float, float, bool) override { ++plays; }
-  void Stop(int) override {}
-  bool IsPlaying(int) const override { return false; }
-  void SetGain(int, float) override {}
-  void SetPitch(int, float) override {}
-  void StreamStart(const std::shared_ptr<const AudioClip>& clip, float) override { streaming = clip; }
-  int StreamFreeBuffers() override { return 0; }
-  void StreamQueue(const int16_t*, int) override {}
-  void StreamSetGain(float) override {}
-  void StreamStop() override { streaming.reset(); }
-  void SetPaused(bool) override {}
 
   static inline int plays = 0;
   static inline std::shared_ptr<const AudioClip> streaming;
+
+ protected:
+  void StartVoice(int) override { ++plays; }
+  void StopVoice(int) override {}
+  bool VoiceSounds(int) const override { return false; }
+  void ApplyVoice(int) override {}
+  void StartStream(const std::shared_ptr<const AudioClip>& clip, float) override { streaming = clip; }
+  int ReclaimStreamBuffers() override { return 0; }
+  void QueueStream(const int16_t*, int) override {}
+  void SetStreamGain(float) override {}
+  void StopStream() override { streaming.reset(); }
+  bool Hold(int, bool) override { return false; }
 
  private:
   std::atomic<bool>& _release;
