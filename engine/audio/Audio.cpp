@@ -50,6 +50,9 @@ struct AudioState {
   float musicVolume = 1.0f;
   bool streamOn = false;  // the device's stream runs the music
   bool paused = false;
+  bool effectsPaused = false;
+  // The first generation handed out in this frame: the click that pauses the game is not held.
+  uint32_t frameGeneration = 1;
   uint32_t random = kPitchSeed;
   std::array<int16_t, AudioDevice::streamChunkFrames * 2> chunk{};
 
@@ -211,10 +214,12 @@ void Audio::Shutdown() {
 void Audio::Reset() {
   AudioState& s = State();
   s.paused = false;
+  s.effectsPaused = false;
   Shutdown();
   s.buses = {};
   s.musicVolume = 1.0f;
   s.nextGeneration = 1;
+  s.frameGeneration = 1;
   s.random = kPitchSeed;
 }
 
@@ -231,6 +236,7 @@ void Audio::Update(float unscaledSeconds) {
   PollOpening();
   FeedStream();
   s.device->Update(unscaledSeconds);
+  s.frameGeneration = s.nextGeneration;
 }
 
 // [SECTION] effects
@@ -366,6 +372,20 @@ void Audio::SetPaused(bool paused) {
   if (s.paused == paused) return;
   s.paused = paused;
   s.device->SetPaused(paused);
+}
+
+void Audio::PauseEffects(bool paused) {
+  AudioState& s = State();
+  if (s.effectsPaused == paused) return;
+  s.effectsPaused = paused;
+  for (int i = 0; i < s.voiceCount; ++i) {
+    const uint32_t generation = s.voices[static_cast<size_t>(i)].generation;
+    if (generation != 0 && (!paused || generation < s.frameGeneration)) s.device->PauseVoice(i, paused);
+  }
+}
+
+bool Audio::AreEffectsPaused() {
+  return State().effectsPaused;
 }
 
 bool Audio::IsPaused() {

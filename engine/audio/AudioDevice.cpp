@@ -15,6 +15,7 @@ void AudioDevice::Play(int voice, const std::shared_ptr<const AudioClip>& clip, 
   v.pitch = pitch;
   v.loop = loop;
   v.held = false;
+  v.voicePaused = false;
   StartVoice(voice);
   if (_paused && VoiceSounds(voice)) v.held = Hold(voice, true);
 }
@@ -26,6 +27,30 @@ void AudioDevice::Stop(int voice) {
   v.clip.reset();
   v.loop = false;
   v.held = false;
+  v.voicePaused = false;
+}
+
+void AudioDevice::PauseVoice(int voice, bool paused) {
+  if (!InRange(voice)) return;
+  VoiceState& v = _voices[static_cast<size_t>(voice)];
+  if (v.voicePaused == paused) return;
+  if (paused) {
+    if (!VoiceSounds(voice)) return;
+    if (v.held) {
+      v.held = false;  // the device's pause holds it already: it now waits for PauseVoice instead
+    } else if (!Hold(voice, true)) {
+      return;
+    }
+    v.voicePaused = true;
+  } else {
+    v.voicePaused = false;
+    if (_paused) {
+      v.held = true;  // goes on when the device does
+    } else {
+      Hold(voice, false);
+    }
+  }
+  VoicePausedChanged(voice);
 }
 
 bool AudioDevice::IsPlaying(int voice) const {
@@ -92,7 +117,7 @@ void AudioDevice::SetPaused(bool paused) {
   const int count = std::min(VoiceCount(), maxDeviceVoices);
   for (int i = 0; i < count; ++i) {
     VoiceState& v = _voices[static_cast<size_t>(i)];
-    if (paused && VoiceSounds(i)) v.held = Hold(i, true);
+    if (paused && !v.voicePaused && VoiceSounds(i)) v.held = Hold(i, true);
     if (!paused && v.held) {
       Hold(i, false);
       v.held = false;

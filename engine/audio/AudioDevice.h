@@ -35,6 +35,9 @@ class AudioDevice {
     bool loop = false;
     /// Paused by SetPaused(true); started again when it ends.
     bool held = false;
+    /// Paused by PauseVoice (its bus is paused); stays held through SetPaused until PauseVoice
+    /// lets it go.
+    bool voicePaused = false;
   };
 
   virtual ~AudioDevice() = default;
@@ -60,6 +63,10 @@ class AudioDevice {
   bool IsPlaying(int voice) const;
   void SetGain(int voice, float gain);
   void SetPitch(int voice, float pitch);
+  /// Holds `voice` where it is (`paused`) or lets it go on, apart from the whole device's pause:
+  /// the effects of a paused game wait while its pause card's clicks play. A voice that does not
+  /// play is left alone; Play and Stop end the hold.
+  void PauseVoice(int voice, bool paused);
   /// What `voice` was last told (an empty clip for a voice out of range or stopped).
   const VoiceState& Voice(int voice) const;
 
@@ -109,6 +116,8 @@ class AudioDevice {
   virtual bool Hold(int voice, bool held) = 0;
   /// Called when the whole device pauses or goes on (after every Hold).
   virtual void PausedChanged() {}
+  /// Called when PauseVoice held or let go `voice` (after its Hold).
+  virtual void VoicePausedChanged(int voice) { (void)voice; }
 
   /// The backend saw the stream run dry.
   void CountUnderrun() { ++_underruns; }

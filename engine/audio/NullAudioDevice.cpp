@@ -76,13 +76,19 @@ void NullAudioDevice::PausedChanged() {
   Record(IsPaused() ? AudioEvent::Kind::Pause : AudioEvent::Kind::Resume, nullptr, 0.0f, 1.0f, false, -1);
 }
 
+void NullAudioDevice::VoicePausedChanged(int voice) {
+  const VoiceState& v = Voice(voice);
+  Record(v.voicePaused ? AudioEvent::Kind::VoicePause : AudioEvent::Kind::VoiceResume, v.clip, v.gain, v.pitch,
+         v.loop, voice);
+}
+
 void NullAudioDevice::Update(float seconds) {
   if (IsPaused() || seconds <= 0.0f) return;
   _clock += seconds;
   for (int i = 0; i < voices; ++i) {
     const VoiceState& v = Voice(i);
     double& remaining = _remaining[static_cast<size_t>(i)];
-    if (!v.clip || v.loop || remaining <= 0.0) continue;
+    if (!v.clip || v.loop || v.voicePaused || remaining <= 0.0) continue;
     remaining -= static_cast<double>(seconds) * static_cast<double>(v.pitch);
   }
   if (!IsStreaming() || _streamRate <= 0) return;

@@ -20,6 +20,8 @@ struct AudioEvent {
     MusicStop,   ///< the stream stopped
     Pause,       ///< everything held (the window was hidden)
     Resume,      ///< everything going on again
+    VoicePause,  ///< one voice held (its bus paused)
+    VoiceResume, ///< that voice going on again
   };
   Kind kind = Kind::Play;
   /// The clip of Play and MusicStart; empty otherwise.
@@ -28,7 +30,7 @@ struct AudioEvent {
   float gain = 0.0f;
   float pitch = 1.0f;
   bool loop = false;
-  /// The voice of Play and Stop; -1 otherwise.
+  /// The voice of Play, Stop, VoicePause and VoiceResume; -1 otherwise.
   int voice = -1;
   /// The device's clock when it happened: seconds of Update so far.
   double seconds = 0.0;
@@ -71,6 +73,7 @@ class NullAudioDevice final : public AudioDevice {
   void StopStream() override;
   bool Hold(int, bool) override { return true; }  // the clock stops in Update instead
   void PausedChanged() override;
+  void VoicePausedChanged(int voice) override;
 
  private:
   void Record(AudioEvent::Kind kind, const std::shared_ptr<const AudioClip>& clip, float gain, float pitch,

@@ -202,6 +202,36 @@ TEST_F(AudioTest, PausedNothingRunsOn) {
   EXPECT_EQ(Audio::NullDevice()->StreamUnderruns(), 0);
 }
 
+// The game's pause holds the effects playing then; what starts meanwhile plays, the music runs
+// on, and a window hidden and shown during the pause does not let the held ones go.
+TEST_F(AudioTest, PausedEffectsWaitThroughAWindowPauseWhileNewOnesAndTheMusicPlay) {
+  const VoiceHandle held = Audio::Play(SoundOf(Ramp("held", 0.2f)));
+  const VoiceHandle loop = Audio::Play(SoundOf(Ramp("loop", 0.1f)), 1.0f, true);
+  Audio::PlayMusic(SoundOf(Ramp("music", 2.0f)));
+  Frames(3);
+  Audio::PauseEffects(true);
+  const VoiceHandle click = Audio::Play(SoundOf(Ramp("click", 0.1f)));
+  EXPECT_EQ(Count(AudioEvent::Kind::VoicePause), 2);
+  Frames(30);  // 0.5 s: the click ends, the held sound does not
+  EXPECT_FALSE(click.IsPlaying());
+  EXPECT_TRUE(held.IsPlaying());
+  EXPECT_TRUE(loop.IsPlaying());
+  EXPECT_GT(Audio::NullDevice()->StreamFramesPlayed(), 400);  // the music went on
+  Audio::SetPaused(true);
+  Audio::SetPaused(false);
+  Frames(30);
+  EXPECT_TRUE(held.IsPlaying());
+  EXPECT_EQ(Count(AudioEvent::Kind::VoiceResume), 0);
+
+  Audio::PauseEffects(false);
+  EXPECT_EQ(Count(AudioEvent::Kind::VoiceResume), 2);
+  Frames(6);  // 0.1 s: the held sound had 0.15 s left
+  EXPECT_TRUE(held.IsPlaying());
+  Frames(6);
+  EXPECT_FALSE(held.IsPlaying());
+  EXPECT_TRUE(loop.IsPlaying());
+}
+
 TEST_F(AudioTest, FramesWithSoundsPlayingAllocateNothing) {
   const auto clip = Ramp("fx", 0.3f);
   Audio::PlayMusic(SoundOf(Ramp("music", 3.0f)));

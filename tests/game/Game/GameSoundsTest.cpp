@@ -160,3 +160,55 @@ wait 3
 }
 
 }  // namespace
+
+// The pause button holds the board's sounds (the charge's hum) where they are; the pause card's
+// clicks and the music play on, and Resume lets the hum go on until the car is charged.
+TEST_F(GameSoundsTest, APauseHoldsTheBoardsSoundsAndResumeLetsThemGoOn) {
+  engine::Audio::Reset();
+  engine::Scene scene;
+  ASSERT_TRUE(engine::SceneFile::Load(scene, "scenes/main.json").ok());
+  const auto play = [&](const char* script) {
+    tools::Scenario scenario;
+    std::string error;
+    EXPECT_TRUE(tools::ParseScenario(script, "pause.scenario", scenario, error)) << error;
+    std::ostringstream out;
+    EXPECT_TRUE(tools::RunScenario(scene, scenario, tools::ScenarioOptions{}, out)) << out.str();
+  };
+  // The kinds of the record for `path` ("" for the requests naming no clip: stops, the music's stop).
+  const auto kinds = [](const std::string& path) {
+    std::vector<engine::AudioEvent::Kind> out;
+    for (const engine::AudioEvent& e : engine::Audio::Recorded())
+      if (path.empty() ? !e.clip : (e.clip && e.clip->path == path)) out.push_back(e.kind);
+    return out;
+  };
+  using Kind = engine::AudioEvent::Kind;
+  play(R"(
+network reachable
+wait-until state Menu timeout 5
+wait 1
+click TapToStartButton
+wait-until parked "Lot 1" timeout 6
+drag object "Plug A1" to object "Lot 1 Socket" over 0.5
+wait 1
+)");
+  int hum = -1;
+  for (const engine::AudioEvent& e : engine::Audio::Recorded())
+    if (e.kind == Kind::Play && e.clip->path == "audio/charge-loop.wav") hum = e.voice;
+  ASSERT_GE(hum, 0);
+  engine::Audio::ClearRecorded();
+  play("click PauseButton\nwait 6\n");  // longer than the rest of the charge
+  EXPECT_TRUE(engine::Audio::AreEffectsPaused());
+  EXPECT_EQ(kinds("audio/charge-loop.wav"), std::vector<Kind>{Kind::VoicePause});
+  EXPECT_EQ(kinds("audio/button.wav"), std::vector<Kind>{Kind::Play});  // the click plays out
+  EXPECT_TRUE(kinds("audio/car-charged.wav").empty());
+  EXPECT_TRUE(kinds("").empty());  // the music did not stop
+  EXPECT_GT(engine::Audio::NullDevice()->Gain(hum), 0.0f);  // held, not stopped
+
+  engine::Audio::ClearRecorded();
+  play("click ResumeButton\nwait 4\n");
+  EXPECT_FALSE(engine::Audio::AreEffectsPaused());
+  const std::vector<Kind> humAfter = kinds("audio/charge-loop.wav");
+  ASSERT_FALSE(humAfter.empty());
+  EXPECT_EQ(humAfter.front(), Kind::VoiceResume);
+  EXPECT_EQ(kinds("audio/car-charged.wav"), std::vector<Kind>{Kind::Play});
+}
