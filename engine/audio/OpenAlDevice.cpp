@@ -153,6 +153,9 @@ bool OpenAlDevice::Open(std::string& error) {
     Close();
     return false;
   }
+#ifndef __EMSCRIPTEN__
+  _tellsDisconnect = _capturePath.empty() && alcIsExtensionPresent(Dev(_device), "ALC_EXT_disconnect");
+#endif
   const ALCchar* specifier = alcGetString(Dev(_device), ALC_DEVICE_SPECIFIER);
   _name = specifier ? specifier : "OpenAL";
   if (!_capturePath.empty()) _name += " loopback into " + _capturePath;
@@ -205,6 +208,7 @@ void OpenAlDevice::Close() {
   if (_device) alcCloseDevice(Dev(_device));
   _device = nullptr;
   _context = nullptr;
+  _tellsDisconnect = false;
   _sources = {};
   _voiceCount = 0;
   _streamSource = 0;
@@ -341,6 +345,23 @@ bool OpenAlDevice::Hold(int voice, bool held) {
   if (!IsState(source, AL_PLAYING)) return false;
   alSourcePause(source);
   return true;
+}
+
+bool OpenAlDevice::IsDisconnected() const {
+#ifndef __EMSCRIPTEN__
+  if (!_tellsDisconnect || !_device) return false;
+  ALCint connected = 1;
+  alcGetIntegerv(Dev(_device), ALC_CONNECTED, 1, &connected);
+  return connected == 0;
+#else
+  (void)_tellsDisconnect;
+  return false;
+#endif
+}
+
+std::unique_ptr<AudioDevice> OpenAlDevice::Reopened() const {
+  if (!_capturePath.empty()) return nullptr;
+  return std::make_unique<OpenAlDevice>();
 }
 
 void OpenAlDevice::Unlock() {

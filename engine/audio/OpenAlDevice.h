@@ -30,6 +30,10 @@ class OpenAlDevice final : public AudioDevice {
   bool Open(std::string& error) override;
   std::string Name() const override;
   int VoiceCount() const override { return static_cast<int>(_voiceCount); }
+  /// ALC_CONNECTED (ALC_EXT_disconnect, OpenAL Soft on the desktop); never for the capture.
+  bool IsDisconnected() const override;
+  /// A new device on the system's default output (none for the capture).
+  std::unique_ptr<AudioDevice> Reopened() const override;
   void Unlock() override;
   void Update(float seconds) override;
 
@@ -56,6 +60,7 @@ class OpenAlDevice final : public AudioDevice {
   void* _device = nullptr;
   void* _context = nullptr;
   std::string _name = "OpenAL";
+  bool _tellsDisconnect = false;  // the device has ALC_EXT_disconnect
   std::array<unsigned int, kMaxSources> _sources{};
   unsigned int _voiceCount = 0;
   unsigned int _streamSource = 0;

@@ -322,4 +322,119 @@ TEST_F(AudioTest, ADeviceThatFailsToOpenLeavesTheGameSilentWithOneWarning) {
   EXPECT_TRUE(Audio::Play(SoundOf(Ramp("still recorded", 0.1f))).IsPlaying());
 }
 
+// A headset pulled out: the null device reads as gone, and a fresh one is opened off the main
+// thread. The music and the buses come back as they were, and so does a looped effect, on its
+// handle; a one-shot that was playing is not started again.
+TEST_F(AudioTest, ALostDeviceIsOpenedAgainWithItsMusicBusesAndLoops) {
+  Audio::Start(std::make_unique<NullAudioDevice>(), false);
+  Audio::SetBusVolume(AudioBus::Music, 0.5f);
+  Audio::SetBusVolume(AudioBus::Effects, 0.4f);
+  const auto music = Ramp("music", 2.0f);
+  Audio::PlayMusic(SoundOf(music, 0.8f));
+  const VoiceHandle hum = Audio::Play(SoundOf(Ramp("hum", 0.1f)), 1.5f, true);
+  const VoiceHandle blip = Audio::Play(SoundOf(Ramp("blip", 1.0f)));
+  Frames(30);
+  int humVoice = -1;
+  for (const AudioEvent& e : Audio::Recorded())
+    if (e.kind == AudioEvent::Kind::Play && e.clip->path == "hum") humVoice = e.voice;
+  Log::Capture log;
+  Audio::NullDevice()->SimulateDisconnect();
+  for (int i = 0; i < 1000 && !log.Contains("audio: null"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Frames(1);
+  }
+  ASSERT_TRUE(log.Contains("audio: the output null went away; opening the default output again")) << log.Text();
+  ASSERT_TRUE(log.Contains("audio: null")) << log.Text();
+  EXPECT_FALSE(Audio::NullDevice()->IsDisconnected());
+
+  std::vector<std::string> started;
+  for (const AudioEvent& e : Audio::Recorded()) {
+    if (e.kind == AudioEvent::Kind::MusicStart) {
+      EXPECT_EQ(e.clip, music);
+      EXPECT_FLOAT_EQ(e.gain, 0.4f);
+    }
+    if (e.kind == AudioEvent::Kind::Play) {
+      EXPECT_EQ(e.clip->path, "hum");
+      EXPECT_EQ(e.voice, humVoice);
+      EXPECT_FLOAT_EQ(e.gain, 0.4f);
+      EXPECT_FLOAT_EQ(e.pitch, 1.5f);
+      EXPECT_TRUE(e.loop);
+    }
+    if (e.clip) started.push_back(e.clip->path);
+  }
+  EXPECT_EQ(started, (std::vector<std::string>{"hum", "music"}));
+  EXPECT_TRUE(hum.IsPlaying());
+  EXPECT_FALSE(blip.IsPlaying());
+  hum.SetVolume(0.5f);
+  EXPECT_FLOAT_EQ(Audio::NullDevice()->Gain(humVoice), 0.2f);
+  Frames(120);
+  EXPECT_GT(Audio::NullDevice()->StreamFramesPlayed(), 1900);
+  EXPECT_EQ(Audio::NullDevice()->StreamUnderruns(), 0);
+}
+
+// An output that comes back only after a while: the failure is said once, and the device is
+// tried again every 5 s until it opens.
+class UnpluggedDevice : public AudioDevice {
+ public:
+  static inline int failuresLeft = 0;
+  static inline int opens = 0;
+  static inline std::shared_ptr<const AudioClip> streaming;
+  bool unplugged = false;
+
+  bool Open(std::string& error) override {
+    ++opens;
+    if (failuresLeft <= 0) return true;
+    --failuresLeft;
+    error = "no headset";
+    return false;
+  }
+  std::string Name() const override { return "headset"; }
+  int VoiceCount() const override { return 4; }
+  bool IsDisconnected() const override { return unplugged; }
+  std::unique_ptr<AudioDevice> Reopened() const override { return std::make_unique<UnpluggedDevice>(); }
+
+ protected:
+  void StartVoice(int) override {}
+  void StopVoice(int) override {}
+  bool VoiceSounds(int) const override { return false; }
+  void ApplyVoice(int) override {}
+  void StartStream(const std::shared_ptr<const AudioClip>& clip, float) override { streaming = clip; }
+  int ReclaimStreamBuffers() override { return 0; }
+  void QueueStream(const int16_t*, int) override {}
+  void SetStreamGain(float) override {}
+  void StopStream() override { streaming.reset(); }
+  bool Hold(int, bool) override { return false; }
+};
+
+TEST_F(AudioTest, AnOutputThatStaysAwayIsTriedAgainUntilItComesBack) {
+  UnpluggedDevice::failuresLeft = 0;
+  UnpluggedDevice::opens = 0;
+  auto device = std::make_unique<UnpluggedDevice>();
+  UnpluggedDevice* first = device.get();
+  Audio::Start(std::move(device), false);
+  const auto music = Ramp("music", 2.0f);
+  Audio::PlayMusic(SoundOf(music));
+  ASSERT_EQ(UnpluggedDevice::streaming, music);
+
+  Log::Capture log;
+  UnpluggedDevice::failuresLeft = 2;
+  first->unplugged = true;
+  float seconds = 0.0f;
+  for (int i = 0; i < 3000 && UnpluggedDevice::opens < 4; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Frames(1, 0.1f);
+    seconds += 0.1f;
+  }
+  Frames(1);
+  ASSERT_TRUE(Audio::HasDevice()) << log.Text();
+  EXPECT_EQ(UnpluggedDevice::opens, 4);  // the first open, two that failed, the one that worked
+  EXPECT_GE(seconds, 10.0f);             // two waits of 5 s between the tries
+  EXPECT_EQ(UnpluggedDevice::streaming, music);
+  std::vector<std::string> warnings;
+  for (const auto& entry : log.Entries())
+    if (entry.text.find("audio: no sound") == 0) warnings.push_back(entry.text);
+  EXPECT_EQ(warnings, std::vector<std::string>{"audio: no sound from headset (no headset; trying again every 5 s); "
+                                               "the game plays on silently"});
+}
+
 }  // namespace
