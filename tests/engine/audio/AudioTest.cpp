@@ -249,16 +249,10 @@ TEST_F(AudioTest, FramesWithSoundsPlayingAllocateNothing) {
   EXPECT_EQ(enginetest::HeapAllocations() - before, 0u);
 }
 
-// A device that takes its time to open, or fails to.
-class SlowDevice : public AudioDevice {
+// A device that plays nothing and keeps no time: what a test needs of one is its opening and
+// what reaches it (`plays`, the clip it streams).
+class QuietDevice : public AudioDevice {
  public:
-  SlowDevice(std::atomic<bool>& release, bool succeed) : _release(release), _succeed(succeed) {}
-  bool Open(std::string& error) override {
-    while (!_release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (!_succeed) error = "the sound server said no";
-    return _succeed;
-  }
-  std::string Name() const override { return "slow"; }
   int VoiceCount() const override { return 4; }
 
   static inline int plays = 0;
@@ -275,6 +269,18 @@ class SlowDevice : public AudioDevice {
   void SetStreamGain(float) override {}
   void StopStream() override { streaming.reset(); }
   bool Hold(int, bool) override { return false; }
+};
+
+// A device that takes its time to open, or fails to.
+class SlowDevice : public QuietDevice {
+ public:
+  SlowDevice(std::atomic<bool>& release, bool succeed) : _release(release), _succeed(succeed) {}
+  bool Open(std::string& error) override {
+    while (!_release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!_succeed) error = "the sound server said no";
+    return _succeed;
+  }
+  std::string Name() const override { return "slow"; }
 
  private:
   std::atomic<bool>& _release;
@@ -374,11 +380,10 @@ TEST_F(AudioTest, ALostDeviceIsOpenedAgainWithItsMusicBusesAndLoops) {
 
 // An output that comes back only after a while: the failure is said once, and the device is
 // tried again every 5 s until it opens.
-class UnpluggedDevice : public AudioDevice {
+class UnpluggedDevice : public QuietDevice {
  public:
   static inline int failuresLeft = 0;
   static inline int opens = 0;
-  static inline std::shared_ptr<const AudioClip> streaming;
   bool unplugged = false;
 
   bool Open(std::string& error) override {
@@ -389,21 +394,8 @@ class UnpluggedDevice : public AudioDevice {
     return false;
   }
   std::string Name() const override { return "headset"; }
-  int VoiceCount() const override { return 4; }
   bool IsDisconnected() const override { return unplugged; }
   std::unique_ptr<AudioDevice> Reopened() const override { return std::make_unique<UnpluggedDevice>(); }
-
- protected:
-  void StartVoice(int) override {}
-  void StopVoice(int) override {}
-  bool VoiceSounds(int) const override { return false; }
-  void ApplyVoice(int) override {}
-  void StartStream(const std::shared_ptr<const AudioClip>& clip, float) override { streaming = clip; }
-  int ReclaimStreamBuffers() override { return 0; }
-  void QueueStream(const int16_t*, int) override {}
-  void SetStreamGain(float) override {}
-  void StopStream() override { streaming.reset(); }
-  bool Hold(int, bool) override { return false; }
 };
 
 TEST_F(AudioTest, AnOutputThatStaysAwayIsTriedAgainUntilItComesBack) {
