@@ -78,8 +78,8 @@ void NullAudioDevice::PausedChanged() {
 
 void NullAudioDevice::VoicePausedChanged(int voice) {
   const VoiceState& v = Voice(voice);
-  Record(v.voicePaused ? AudioEvent::Kind::VoicePause : AudioEvent::Kind::VoiceResume, v.clip, v.gain, v.pitch,
-         v.loop, voice);
+  Record(v.voicePaused ? AudioEvent::Kind::VoicePause : AudioEvent::Kind::VoiceResume, v.clip, v.gain,
+         v.pitch, v.loop, voice);
 }
 
 void NullAudioDevice::Update(float seconds) {

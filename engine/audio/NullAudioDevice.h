@@ -14,14 +14,14 @@ namespace engine {
 /// One request that reached the device.
 struct AudioEvent {
   enum class Kind {
-    Play,        ///< a clip started on a voice
-    Stop,        ///< a voice stopped before its clip ended
-    MusicStart,  ///< the stream was made ready for a music clip
-    MusicStop,   ///< the stream stopped
-    Pause,       ///< everything held (the window was hidden)
-    Resume,      ///< everything going on again
-    VoicePause,  ///< one voice held (its bus paused)
-    VoiceResume, ///< that voice going on again
+    Play,         ///< a clip started on a voice
+    Stop,         ///< a voice stopped before its clip ended
+    MusicStart,   ///< the stream was made ready for a music clip
+    MusicStop,    ///< the stream stopped
+    Pause,        ///< everything held (the window was hidden)
+    Resume,       ///< everything going on again
+    VoicePause,   ///< one voice held (its bus paused)
+    VoiceResume,  ///< that voice going on again
   };
   Kind kind = Kind::Play;
   /// The clip of Play and MusicStart; empty otherwise.

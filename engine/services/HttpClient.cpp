@@ -46,11 +46,12 @@ std::shared_ptr<HttpRequest> HttpClient::Get(std::string url) {
   return request;
 }
 
-void HttpClient::Deliver(std::shared_ptr<HttpRequest> request, long status, std::string body, std::string error) {
-  MainThreadQueue::Post([request = std::move(request), status, body = std::move(body),
-                         error = std::move(error)]() mutable {
-    request->Complete(status, std::move(body), std::move(error));
-  });
+void HttpClient::Deliver(std::shared_ptr<HttpRequest> request, long status, std::string body,
+                         std::string error) {
+  MainThreadQueue::Post(
+      [request = std::move(request), status, body = std::move(body), error = std::move(error)]() mutable {
+        request->Complete(status, std::move(body), std::move(error));
+      });
 }
 
 }  // namespace engine

@@ -158,8 +158,7 @@ void HttpClient::Worker::Run() {
   }
   running.clear();
   const std::lock_guard<std::mutex> lock(mutex);
-  for (std::unique_ptr<Transfer>& transfer : incoming)
-    Deliver(*transfer, 0, kShutDownError);
+  for (std::unique_ptr<Transfer>& transfer : incoming) Deliver(*transfer, 0, kShutDownError);
   incoming.clear();
 }
 

@@ -349,7 +349,8 @@ TEST_F(AudioTest, ALostDeviceIsOpenedAgainWithItsMusicBusesAndLoops) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     Frames(1);
   }
-  ASSERT_TRUE(log.Contains("audio: the output null went away; opening the default output again")) << log.Text();
+  ASSERT_TRUE(log.Contains("audio: the output null went away; opening the default output again"))
+      << log.Text();
   ASSERT_TRUE(log.Contains("audio: null")) << log.Text();
   EXPECT_FALSE(Audio::NullDevice()->IsDisconnected());
 
@@ -425,8 +426,9 @@ TEST_F(AudioTest, AnOutputThatStaysAwayIsTriedAgainUntilItComesBack) {
   std::vector<std::string> warnings;
   for (const auto& entry : log.Entries())
     if (entry.text.find("audio: no sound") == 0) warnings.push_back(entry.text);
-  EXPECT_EQ(warnings, std::vector<std::string>{"audio: no sound from headset (no headset; trying again every 5 s); "
-                                               "the game plays on silently"});
+  EXPECT_EQ(warnings,
+            std::vector<std::string>{"audio: no sound from headset (no headset; trying again every 5 s); "
+                                     "the game plays on silently"});
 }
 
 }  // namespace

@@ -23,15 +23,18 @@ TEST(SafeAreaInsetsTest, TheViewportsInsetsCountWhereTheyReachOverTheCanvas) {
   };
   const Case cases[] = {
       {"a phone upright, the canvas filling it, 3 pixels a CSS pixel",
-       {0, 47, 0, 34, 0, 0, 390, 844, 390, 844, 3}, {0, 102, 0, 141}},
+       {0, 47, 0, 34, 0, 0, 390, 844, 390, 844, 3},
+       {0, 102, 0, 141}},
       {"a phone turned: the notch beside a column in the middle",
-       {47, 0, 47, 21, 306, 0, 538, 390, 844, 390, 2}, {0, 42, 0, 0}},
+       {47, 0, 47, 21, 306, 0, 538, 390, 844, 390, 2},
+       {0, 42, 0, 0}},
       {"a column nearer the edge than the notch is deep",
-       {47, 0, 0, 0, 20, 0, 400, 600, 800, 600, 2}, {54, 0, 0, 0}},
+       {47, 0, 0, 0, 20, 0, 400, 600, 800, 600, 2},
+       {54, 0, 0, 0}},
       {"the drawable capped below the device's ratio",
-       {0, 0, 0, 20, 0, 0, 1000, 1000, 1000, 1000, 1.5f}, {0, 30, 0, 0}},
-      {"not numbers, and negative insets",
-       {nan, -5, 10, nan, 0, 0, 100, 100, 100, 100, nan}, {0, 0, 0, 0}},
+       {0, 0, 0, 20, 0, 0, 1000, 1000, 1000, 1000, 1.5f},
+       {0, 30, 0, 0}},
+      {"not numbers, and negative insets", {nan, -5, 10, nan, 0, 0, 100, 100, 100, 100, nan}, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
