@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -141,13 +142,19 @@ class Event {
     Block* block;
   };
 
-  // Never destroyed: events in static objects may outlive any static list.
+  // Never destroyed: events in static objects may outlive any static list. Locked, because a
+  // scene may be loaded on a worker thread while the main thread starts the window.
   static std::vector<Block*>& FreeBlocks() {
     static std::vector<Block*>* blocks = new std::vector<Block*>();
     return *blocks;
   }
+  static std::mutex& FreeBlocksLock() {
+    static std::mutex* lock = new std::mutex();
+    return *lock;
+  }
 
   static Block* TakeBlock() {
+    const std::lock_guard<std::mutex> hold(FreeBlocksLock());
     std::vector<Block*>& free = FreeBlocks();
     Block* b = nullptr;
     if (free.empty()) {
@@ -164,6 +171,7 @@ class Event {
   static void Release(Block* b) {
     if (--b->refs > 0) return;
     b->entries.clear();  // the capacity stays for the next list
+    const std::lock_guard<std::mutex> hold(FreeBlocksLock());
     FreeBlocks().push_back(b);
   }
 

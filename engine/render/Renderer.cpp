@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -13,6 +14,11 @@ namespace engine {
 
 namespace {
 constexpr size_t kSpareCopies = 256;
+// A scene may be loaded on a worker thread while another goes. Never destroyed, as the list.
+std::mutex& SpareLock() {
+  static auto* lock = new std::mutex();
+  return *lock;
+}
 
 // Material copies of renderers that have gone, for the next material() to copy over once
 // nothing else holds them (another component of the object may let go of it after the renderer
@@ -30,6 +36,7 @@ std::vector<std::shared_ptr<Material>>& SpareCopies() {
 Renderer::~Renderer() {
   if (_sharedMaterial && _ownMaterial.lock() == _sharedMaterial) {
     _ownMaterial.reset();
+    const std::lock_guard<std::mutex> hold(SpareLock());
     std::vector<std::shared_ptr<Material>>& spares = SpareCopies();
     if (spares.size() < kSpareCopies) spares.push_back(std::move(_sharedMaterial));
   }
@@ -42,6 +49,7 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
 
 std::shared_ptr<Material> Renderer::material() {
   if (!_sharedMaterial || _ownMaterial.lock() != _sharedMaterial) {
+    const std::lock_guard<std::mutex> hold(SpareLock());
     std::vector<std::shared_ptr<Material>>& spares = SpareCopies();
     // Best a copy of the same material, whose strings and list already have the room.
     const Material* from = _sharedMaterial.get();

@@ -1,6 +1,7 @@
 #include "engine/routine/Routine.h"
 
 #include <exception>
+#include <mutex>
 #include <new>
 
 #include "engine/core/Log.h"
@@ -22,8 +23,8 @@ namespace {
 #endif
 
 // Frames up to kLargestReused bytes, in classes of kFrameStep bytes; a freed frame is a link in
-// the list of its class. Routines run on the main thread only. The blocks are kept for the
-// process's life (reachable from here).
+// the list of its class. The blocks are kept for the process's life (reachable from here).
+// Locked: a scene may be loaded, and its first routines started, on a worker thread.
 constexpr std::size_t kFrameStep = 64;
 constexpr std::size_t kLargestReused = 4096;
 
@@ -32,6 +33,11 @@ struct FreeFrame {
 };
 
 FreeFrame* g_freeFrames[kLargestReused / kFrameStep + 1] = {};
+// Never destroyed: frames of static scenes may be freed after any static object.
+std::mutex& FramesLock() {
+  static auto* lock = new std::mutex();
+  return *lock;
+}
 
 std::size_t FrameClass(std::size_t size) {
   return (size + kFrameStep - 1) / kFrameStep;
@@ -42,6 +48,7 @@ std::size_t FrameClass(std::size_t size) {
 void* Routine::promise_type::operator new(std::size_t size) {
   const std::size_t c = FrameClass(size);
   if (CHARGELOT_REUSE_FRAMES && c * kFrameStep <= kLargestReused) {
+    const std::lock_guard<std::mutex> hold(FramesLock());
     if (FreeFrame* frame = g_freeFrames[c]) {
       g_freeFrames[c] = frame->next;
       return frame;
@@ -54,6 +61,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
   const std::size_t c = FrameClass(size);
   if (CHARGELOT_REUSE_FRAMES && c * kFrameStep <= kLargestReused) {
+    const std::lock_guard<std::mutex> hold(FramesLock());
     auto* link = static_cast<FreeFrame*>(frame);
     link->next = g_freeFrames[c];
     g_freeFrames[c] = link;
