@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +51,11 @@ class GlRenderer {
     std::vector<std::string> fontPaths;
     /// Side of the shadow map in texels; 0 turns shadows off.
     int shadowMapSize = 1024;
+    /// Compile only the UI program in Initialise and the others after the first frame (or when
+    /// first used), so that a first frame of UI alone (a loading screen) waits for no other
+    /// shader. A driver with GL_KHR_parallel_shader_compile starts on them at once, on its own
+    /// threads. A failure to compile one of them is then logged instead of failing Initialise.
+    bool deferPrograms = false;
   };
 
   /// Counters of the last frame.
@@ -73,6 +79,9 @@ class GlRenderer {
   /// Reads the bound framebuffer's colour: RGBA, 8 bits each, top row first.
   void ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;
 
+  /// Builds every program Initialise left for later (see Options::deferPrograms); Render does
+  /// so itself from its second frame. False with `error` set when one does not build.
+  bool FinishPrograms(std::string& error);
   const Stats& stats() const { return _stats; }
   /// The font file in use, empty when none was found.
   const std::string& fontPath() const { return _font.path(); }
@@ -174,13 +183,15 @@ class GlRenderer {
                  const Vec2& size, const Vec4& shape, bool overlay, GLuint texture);
   void AddUiItem(const UIEventSystem::DrawItem& item, bool overlay, const Mat4& viewProj,
                  const Vec4& viewport);
-  /// The font's atlas of a bucketed size, baked and uploaded on first use.
-  Font::Atlas& UploadedAtlas(int pixelSize);
+  /// The font's atlas of a bucketed size with the glyphs of `text`, baked and uploaded as needed.
+  Font::Atlas& UploadedAtlas(int pixelSize, std::string_view text);
   void AddText(const UIEventSystem::DrawItem& item, const class Text& text, bool overlay,
                const Mat4& viewProj, const Vec4& viewport);
   void DrawUi(const Mat4& viewProj, int width, int height, const Vec4& viewport);
 
   bool _ready = false;
+  bool _programsPending = false;  // programs left for after the first frame
+  int _framesRendered = 0;
   std::string _header;
   GlProgram _standard, _cable, _colorFill, _chargeIndicator, _unlit, _depth, _particle, _ui;
   std::shared_ptr<Material> _defaultMaterial;
