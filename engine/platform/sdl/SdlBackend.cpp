@@ -92,6 +92,8 @@ int RunWindowed(Scene& scene, const WindowOptions& options, std::function<bool(i
     loop.RunFrame(dt);
     rumble.rumble->Update();
     window.Swap();
+    // What the frame cost, before the pacing below: the renderer's quality follows it.
+    window.renderer().AddFrameTime((Now() - start) * 1000.0);
     // Vsync paces the swap where it works; the cap keeps the target when it does not (vsync off,
     // a driver that ignores it, a display faster than the target).
     // A target of -1 ("as fast as vsync allows") is capped at the display's refresh rate, so a

@@ -78,10 +78,9 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
   const ContextAttempt* chosen = nullptr;
   std::string failures;
   for (const ContextAttempt& attempt : kAttempts) {
-    // With multisampling first when asked for, then without: some drivers refuse it.
-    const int sampleChoices[2] = {options.msaaSamples > 0 ? options.msaaSamples : 0, 0};
-    for (int k = 0; k < (options.msaaSamples > 0 ? 2 : 1); ++k) {
-      const int samples = sampleChoices[k];
+    // No multisampled window: the renderer draws the scene into its own multisampled target
+    // (and resolves it into the window), so MSAA can change without a new window.
+    {
       SDL_GL_ResetAttributes();
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, attempt.major);
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, attempt.minor);
@@ -91,16 +90,14 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
       SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
       SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
       SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
       _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  options.width, options.height, flags);
       if (_window) _context = SDL_GL_CreateContext(_window);
-      if (_context) break;
-      failures +=
-          std::string(attempt.name) + (samples > 0 ? " with MSAA" : "") + ": " + SDL_GetError() + "; ";
-      if (_window) SDL_DestroyWindow(_window);
-      _window = nullptr;
+      if (!_context) {
+        failures += std::string(attempt.name) + ": " + SDL_GetError() + "; ";
+        if (_window) SDL_DestroyWindow(_window);
+        _window = nullptr;
+      }
     }
     if (_context) {
       chosen = &attempt;
@@ -136,6 +133,9 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
   ro.glslHeader = chosen->es ? GlShaderSources::EsHeader : GlShaderSources::DesktopHeader;
   ro.fontPaths = options.fontPaths;
   ro.shadowMapSize = options.shadowMapSize;
+  ro.msaaSamples = options.msaaSamples;
+  ro.resolutionScale = options.resolutionScale;
+  ro.autoQuality = options.autoQuality;
   if (!_renderer->Initialise(ro, error)) {
     error = "the renderer could not start on " + _glVersion + ": " + error;
     Close();
