@@ -16,10 +16,12 @@ struct RenderQuality {
   /// The scene's resolution as a fraction of the window's (1 = every pixel); the UI's overlays
   /// are drawn at the window's full resolution whatever this is.
   float resolutionScale = 1.0f;
+  /// Shadow map look-ups per pixel: 4 (soft edges) or 1 (one filtered tap, a harder edge).
+  int shadowTaps = 4;
 
   bool operator==(const RenderQuality& o) const {
     return msaaSamples == o.msaaSamples && shadowMapSize == o.shadowMapSize &&
-           resolutionScale == o.resolutionScale;
+           resolutionScale == o.resolutionScale && shadowTaps == o.shadowTaps;
   }
   bool operator!=(const RenderQuality& o) const { return !(*this == o); }
 
@@ -31,7 +33,7 @@ struct RenderQuality {
   /// The step for a machine without a GPU: no MSAA, a shadow map of 512, every pixel.
   static constexpr int kLightStep = 2;
   static RenderQuality Light() { return Ladder()[kLightStep]; }
-  /// "4x MSAA, shadow map 1024, scale 1.00".
+  /// "4x MSAA, shadow map 1024 (4 taps), scale 1.00".
   std::string Describe() const;
 };
 

@@ -480,17 +480,31 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
   DrawUi(viewProj, sceneWidth, sceneHeight, sceneViewport, overlaysAfter ? UiPart::World : UiPart::All);
   if (own) {
     GLuint source = _sceneFbo;
-    if (samples > 0) {
+    bool done = false;
+    if (samples > 0 && !overlaysAfter && _directResolve) {
+      // Resolved straight into the window where the driver allows it (the window's format must
+      // match the target's: desktop GL mostly; WebGL's RGB canvas not), else in two steps.
+      while (glGetError() != GL_NO_ERROR) {
+      }
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      done = glGetError() == GL_NO_ERROR;
+      _directResolve = done;
+    }
+    if (!done && samples > 0) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
       glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, sceneWidth, sceneHeight, GL_COLOR_BUFFER_BIT,
                         GL_NEAREST);
       source = _resolveFbo;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      overlaysAfter ? GL_LINEAR : GL_NEAREST);
+    if (!done) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                        overlaysAfter ? GL_LINEAR : GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     if (overlaysAfter) DrawUi(viewProj, width, height, viewport, UiPart::Overlays);

@@ -242,6 +242,7 @@ class GlRenderer {
   GLuint _resolveFbo = 0, _resolveColor = 0;
   int _targetWidth = 0, _targetHeight = 0, _targetSamples = -1;
   bool _targetFailed = false;
+  bool _directResolve = true;  // until the driver refuses a resolve straight into the window
 
   // Shadows.
   int _shadowSize = 0;

@@ -147,6 +147,7 @@ TEST(RenderQuality, ModesParseByName) {
     EXPECT_LE(ladder[i].msaaSamples, ladder[i - 1].msaaSamples);
     EXPECT_LE(ladder[i].shadowMapSize, ladder[i - 1].shadowMapSize);
     EXPECT_LE(ladder[i].resolutionScale, ladder[i - 1].resolutionScale);
+    EXPECT_LE(ladder[i].shadowTaps, ladder[i - 1].shadowTaps);
     EXPECT_NE(ladder[i], ladder[i - 1]);
   }
 }
