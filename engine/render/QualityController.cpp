@@ -32,7 +32,9 @@ bool QualityController::AddFrame(double frameMs) {
       _upBlockedUntil = _frame + _retry;
       _retry = std::min(_retry * 2, _settings.maxRetryFrames);
     }
-    Change(_step + 1);
+    // Twice the budget is more than one step saves: two at once.
+    const int down = _lastP90 > 2.0 * _settings.budgetMs * _settings.overFactor ? 2 : 1;
+    Change(std::min(_step + down, _settings.lowestStep));
     _upAt = -1;
     return true;
   }

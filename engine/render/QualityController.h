@@ -6,7 +6,8 @@
 //
 // Frames are judged in windows of `windowFrames`, after `settleFrames` have passed since the
 // last change (a new render target or shader variant makes the first frames dear). When a
-// window's 90th percentile is over budget it steps down one; when it is under
+// window's 90th percentile is over budget it steps down one (two when it is over twice the
+// budget); when it is under
 // `headroom` x budget and the step has held for `holdFrames`, it steps up one. A step up that
 // is over budget within `failFrames` goes back down and waits `retryFrames` before it tries
 // again, twice as long after each failure, so it never flips between two steps.

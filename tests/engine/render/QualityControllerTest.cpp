@@ -41,8 +41,9 @@ const Machine kMachines[] = {
     {"burst, vsync", {6, 5, 4.5, 4, 3, 3}, 4000, 300, 420, 8.0, 0, true, 0, 12, 3200},
     // Within budget but without the room to step up: stays where it starts.
     {"close to budget", {14, 9, 8, 6, 4, 3}, 3000, -1, -1, 1.0, 0, false, 0, 0, 0},
-    // Slower than every step: down to the cheapest and no further.
-    {"hopeless", {90, 80, 70, 60, 50, 40}, 1000, -1, -1, 1.0, 0, false, 5, 5, 300},
+    // Slower than every step: down to the cheapest, two steps at a time while over twice the
+    // budget, and no further.
+    {"hopeless", {90, 80, 70, 60, 50, 40}, 1000, -1, -1, 1.0, 0, false, 5, 3, 100},
     // A burst of load (another program) on a fast machine: steps down, then back to full.
     {"burst", {6, 5, 4.5, 4, 3, 3}, 2000, 300, 420, 8.0, 0, false, 0, 12, 1500},
     // The load doubles for good: it steps further down and stays.
