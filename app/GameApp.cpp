@@ -19,6 +19,7 @@
 #include "engine/core/Random.h"
 #include "engine/data/ContentRoot.h"
 #include "engine/data/SceneFile.h"
+#include "engine/platform/StartupTimings.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/services/KeyValueStore.h"
@@ -177,9 +178,10 @@ engine::WindowOptions WindowFor(const RunOptions& run) {
 
 // Runs `scene` the way `run` asks: screenshot, headless or window. `prepare` runs before the
 // first frame (a scenario; with a window its frames are drawn but not shown). When `quit` is
-// set once it has run, the game has closed and no frame follows.
+// set once it has run, the game has closed and no frame follows. `load`, given for a window
+// only, fills the scene while the window opens (it reports its own faults; false ends the run).
 int RunScene(engine::Scene& scene, const RunOptions& run, const std::function<bool()>& prepare,
-             const bool* quit = nullptr) {
+             const bool* quit = nullptr, const std::function<bool()>& load = {}) {
   bool ok = true;
   auto beforeFrame = [&](int frame) {
     if (frame == 0 && prepare) ok = prepare();
@@ -202,7 +204,9 @@ int RunScene(engine::Scene& scene, const RunOptions& run, const std::function<bo
     if (run.scenario.empty() || (run.framesAfterScenario && !(quit && *quit))) engine::RunHeadless(scene, run.loop);
     return 0;
   }
-  if (engine::RunWindowed(scene, WindowFor(run), beforeFrame) < 0) {
+  const int ran = engine::RunWindowed(scene, WindowFor(run), beforeFrame, load);
+  if (ran == -2) return 1;
+  if (ran < 0) {
     std::cerr << "chargelot: no window could be opened here; try --headless\n";
     return 1;
   }
@@ -238,10 +242,31 @@ int RunGame(const RunOptions& run) {
     if (!run.headless && run.screenshot.empty()) engine::ShowErrorMessage("Charge Lot", message);
     return kExitInUse;
   }
+  engine::StartupTimings::Mark("to the game's start: content found, saved data opened");
   engine::Random::InitState(run.loop.seed);
   const AudioSession audio(!run.headless && run.screenshot.empty());
+  engine::StartupTimings::Mark("sound handed to its worker");
   engine::Scene scene;
-  if (!LoadGame(scene, std::cerr)) return 1;
+  // In a window the main scene with its level templates loads on a worker thread while the GL
+  // driver starts and the renderer compiles its shaders, and the window is shown once both are
+  // done: the first frame waits for the longer of the two, not for both. A bad content file is
+  // still refused, all or nothing, before any window is shown or any frame runs. Headless runs,
+  // screenshots and tools load it first, as they always have.
+  const bool windowed = !run.headless && run.screenshot.empty();
+  std::function<bool()> load;
+  if (windowed) {
+    load = [&scene] {
+      const double startedAt = engine::StartupTimings::SinceStart();
+      std::ostringstream errors;
+      const bool ok = LoadGame(scene, errors);
+      engine::StartupTimings::Took("main scene and its level templates loaded alongside", startedAt);
+      std::cerr << errors.str();
+      return ok;
+    };
+  } else {
+    if (!LoadGame(scene, std::cerr)) return 1;
+    engine::StartupTimings::Mark("main scene and its level templates loaded");
+  }
   std::function<bool()> prepare;
   bool quit = false;
   if (!run.scenario.empty())
@@ -257,7 +282,7 @@ int RunGame(const RunOptions& run) {
     std::printf("[game] ran %d frames\n", frames);
     return 0;
   }
-  return RunScene(scene, run, prepare, &quit);
+  return RunScene(scene, run, prepare, &quit, load);
 }
 
 int RunRunner(const RunOptions& run) {

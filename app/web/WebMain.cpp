@@ -3,7 +3,8 @@
 //
 // For tests and tools the page can read the game's state through chargelot_query (web/index.html
 // wraps it as chargelot.query()): the game state, the saved level and coins, the frame count and
-// the last frame's real time, the cars in the lots, and the screen point of any object by name.
+// the last frame's real time, the screen's size and safe area, the cars in the lots, and the
+// screen point of any object by name.
 
 #include <emscripten.h>
 
@@ -85,6 +86,9 @@ EMSCRIPTEN_KEEPALIVE const char* chargelot_query(const char* objectName) {
   // The coin counter's amount as saved (it is written when the counter is destroyed).
   out << ",\"savedMoney\":" << store.GetInt("Money", 0);
   out << ",\"screen\":[" << engine::Screen::Width() << "," << engine::Screen::Height() << "]";
+  // The safe area in drawable pixels, origin at the bottom left: x, y, width, height.
+  const engine::Screen::Area safe = engine::Screen::SafeArea();
+  out << ",\"safeArea\":[" << safe.x << "," << safe.y << "," << safe.width << "," << safe.height << "]";
   out << ",\"frame\":" << engine::Time::FrameCount() << ",\"frameSeconds\":" << engine::Time::UnscaledDeltaTime();
   out << ",\"cars\":[";
   if (scene) {

@@ -15,6 +15,8 @@ namespace engine {
 namespace {
 
 constexpr uint32_t kPitchSeed = 0x9E3779B9u;
+// How often a lost output is tried again while no device opens (the headset may come back).
+constexpr float kRetrySeconds = 5.0f;
 
 struct Voice {
   /// Which sound the voice plays: handed out in increasing order, so the smallest is the oldest.
@@ -42,6 +44,12 @@ struct AudioState {
   std::thread worker;
   std::atomic<int> openState{0};  // 0 opening, 1 open, 2 failed
   std::string openError;
+  // A device that went away is opened again: `reopening` while that runs (a failure then is
+  // logged once and tried again every kRetrySeconds with `retry`, a fresh device of its kind).
+  bool reopening = false;
+  bool reopenFailureLogged = false;
+  std::unique_ptr<AudioDevice> retry;
+  float retryIn = 0.0f;
 
   std::array<Voice, Audio::maxVoices> voices{};
   uint32_t nextGeneration = 1;
@@ -50,6 +58,9 @@ struct AudioState {
   float musicVolume = 1.0f;
   bool streamOn = false;  // the device's stream runs the music
   bool paused = false;
+  bool effectsPaused = false;
+  // The first generation handed out in this frame: the click that pauses the game is not held.
+  uint32_t frameGeneration = 1;
   uint32_t random = kPitchSeed;
   std::array<int16_t, AudioDevice::streamChunkFrames * 2> chunk{};
 
@@ -106,15 +117,27 @@ void StopStream() {
   s.streamOn = false;
 }
 
-// Takes an open device into use: handles of the old one go quiet, the music moves over.
+// Takes an open device into use: the music moves over, and so do looped effects (a charge's
+// hum), on the same voices with the same handles, held if they were; other handles go quiet.
 void Adopt(std::unique_ptr<AudioDevice> device) {
   AudioState& s = State();
   StopStream();
-  for (Voice& v : s.voices) v.generation = 0;
+  std::unique_ptr<AudioDevice> old = std::move(s.device);
   s.device = std::move(device);
   s.null = dynamic_cast<NullAudioDevice*>(s.device.get());
   s.voiceCount = std::clamp(s.device->VoiceCount(), 0, Audio::maxVoices);
   if (s.paused) s.device->SetPaused(true);
+  for (int i = 0; i < Audio::maxVoices; ++i) {
+    Voice& v = s.voices[static_cast<size_t>(i)];
+    const AudioDevice::VoiceState& was = old->Voice(i);
+    if (v.generation == 0 || i >= s.voiceCount || !was.loop || !was.clip) {
+      v.generation = 0;
+      continue;
+    }
+    s.device->Play(i, was.clip, was.gain, was.pitch, true);
+    if (was.voicePaused) s.device->PauseVoice(i, true);
+  }
+  old.reset();
   StartStream();
 }
 
@@ -128,6 +151,28 @@ void ReportFailure(const std::string& name, const std::string& error) {
   Log::Warning("audio: no sound from " + name + " (" + error + "); the game plays on silently");
 }
 
+void Opened(std::unique_ptr<AudioDevice> device) {
+  AudioState& s = State();
+  Log::Info("audio: " + device->Name());
+  s.reopening = false;
+  s.reopenFailureLogged = false;
+  Adopt(std::move(device));
+}
+
+// A first open that fails is said once and the game plays silently; a reopen that fails is said
+// once and tried again every kRetrySeconds.
+void OpenFailed(const AudioDevice& device, const std::string& error) {
+  AudioState& s = State();
+  if (!s.reopening) {
+    ReportFailure(device.Name(), error);
+    return;
+  }
+  if (!s.reopenFailureLogged) ReportFailure(device.Name(), error + "; trying again every 5 s");
+  s.reopenFailureLogged = true;
+  s.retry = device.Reopened();
+  s.retryIn = kRetrySeconds;
+}
+
 void PollOpening() {
   AudioState& s = State();
   if (!s.opening) return;
@@ -136,26 +181,19 @@ void PollOpening() {
   s.worker.join();
   std::unique_ptr<AudioDevice> device = std::move(s.opening);
   if (state == 1) {
-    Log::Info("audio: " + device->Name());
-    Adopt(std::move(device));
+    Opened(std::move(device));
   } else {
-    ReportFailure(device->Name(), s.openError);
+    OpenFailed(*device, s.openError);
   }
 }
 
-bool Owns(int voice, uint32_t generation) {
-  const AudioState& s = State();
-  return voice >= 0 && voice < s.voiceCount && generation != 0 &&
-         s.voices[static_cast<size_t>(voice)].generation == generation;
-}
-
-}  // namespace
-
-// [SECTION] devices
-
-void Audio::Start(std::unique_ptr<AudioDevice> device, bool onWorker) {
+// Opens `device` (on a worker thread with `onWorker`, where there are threads); `reopening` says
+// it replaces one that went away.
+void Begin(std::unique_ptr<AudioDevice> device, bool onWorker, bool reopening) {
   AudioState& s = State();
   JoinWorker();
+  s.reopening = reopening;
+  s.retry.reset();
   if (!device) return;
 #ifdef __EMSCRIPTEN__
   onWorker = false;  // no threads in the browser build; opening there only makes an AudioContext
@@ -163,10 +201,9 @@ void Audio::Start(std::unique_ptr<AudioDevice> device, bool onWorker) {
   if (!onWorker) {
     std::string error;
     if (device->Open(error)) {
-      Log::Info("audio: " + device->Name());
-      Adopt(std::move(device));
+      Opened(std::move(device));
     } else {
-      ReportFailure(device->Name(), error);
+      OpenFailed(*device, error);
     }
     return;
   }
@@ -180,6 +217,40 @@ void Audio::Start(std::unique_ptr<AudioDevice> device, bool onWorker) {
     s.openError = error;
     s.openState.store(ok ? 1 : 2, std::memory_order_release);
   });
+}
+
+// A device whose output went away (a headset pulled out) hands its sounds to a null device at
+// once, so nothing more is sent to it, and the same kind is opened again off the main thread.
+void CheckConnection(float seconds) {
+  AudioState& s = State();
+  if (s.retry) {
+    s.retryIn -= seconds;
+    if (s.retryIn > 0.0f) return;
+    std::unique_ptr<AudioDevice> device = std::move(s.retry);
+    Begin(std::move(device), true, true);
+    return;
+  }
+  if (s.opening || !s.device->IsDisconnected()) return;
+  std::unique_ptr<AudioDevice> fresh = s.device->Reopened();
+  Log::Warning("audio: the output " + s.device->Name() + " went away; " +
+               (fresh ? "opening the default output again" : "the game plays on silently"));
+  Adopt(std::make_unique<NullAudioDevice>());
+  if (!fresh) return;
+  Begin(std::move(fresh), true, true);
+}
+
+bool Owns(int voice, uint32_t generation) {
+  const AudioState& s = State();
+  return voice >= 0 && voice < s.voiceCount && generation != 0 &&
+         s.voices[static_cast<size_t>(voice)].generation == generation;
+}
+
+}  // namespace
+
+// [SECTION] devices
+
+void Audio::Start(std::unique_ptr<AudioDevice> device, bool onWorker) {
+  Begin(std::move(device), onWorker, false);
 }
 
 void Audio::StartDefault() {
@@ -199,6 +270,9 @@ void Audio::StartDefault() {
 void Audio::Shutdown() {
   AudioState& s = State();
   JoinWorker();
+  s.reopening = false;
+  s.reopenFailureLogged = false;
+  s.retry.reset();
   StopStream();
   s.music.Stop();
   for (Voice& v : s.voices) v.generation = 0;
@@ -211,10 +285,12 @@ void Audio::Shutdown() {
 void Audio::Reset() {
   AudioState& s = State();
   s.paused = false;
+  s.effectsPaused = false;
   Shutdown();
   s.buses = {};
   s.musicVolume = 1.0f;
   s.nextGeneration = 1;
+  s.frameGeneration = 1;
   s.random = kPitchSeed;
 }
 
@@ -229,8 +305,10 @@ std::string Audio::DeviceName() {
 void Audio::Update(float unscaledSeconds) {
   AudioState& s = State();
   PollOpening();
+  CheckConnection(unscaledSeconds);
   FeedStream();
   s.device->Update(unscaledSeconds);
+  s.frameGeneration = s.nextGeneration;
 }
 
 // [SECTION] effects
@@ -366,6 +444,20 @@ void Audio::SetPaused(bool paused) {
   if (s.paused == paused) return;
   s.paused = paused;
   s.device->SetPaused(paused);
+}
+
+void Audio::PauseEffects(bool paused) {
+  AudioState& s = State();
+  if (s.effectsPaused == paused) return;
+  s.effectsPaused = paused;
+  for (int i = 0; i < s.voiceCount; ++i) {
+    const uint32_t generation = s.voices[static_cast<size_t>(i)].generation;
+    if (generation != 0 && (!paused || generation < s.frameGeneration)) s.device->PauseVoice(i, paused);
+  }
+}
+
+bool Audio::AreEffectsPaused() {
+  return State().effectsPaused;
 }
 
 bool Audio::IsPaused() {

@@ -78,6 +78,13 @@ class Audio {
   static void SetBusMuted(AudioBus bus, bool muted);
   static bool IsBusMuted(AudioBus bus);
 
+  /// Holds every effect playing now where it is (the game is paused) or lets them go on. Effects
+  /// started in this frame (the click that paused) and while paused (the pause card's clicks)
+  /// play as usual; the music is not touched.
+  /// Held effects stay held through SetPaused; muting the effects or a new device ends them.
+  static void PauseEffects(bool paused);
+  static bool AreEffectsPaused();
+
   /// Holds everything where it is (the window or tab is hidden) or lets it go on.
   static void SetPaused(bool paused);
   static bool IsPaused();

@@ -20,7 +20,6 @@ constexpr int kCaptureRate = 44100;
 #ifndef __EMSCRIPTEN__
 constexpr int kCaptureChunkFrames = 4096;
 #endif
-constexpr unsigned int kStreamBit = 1u << 16;
 
 ALCdevice* Dev(void* p) {
   return static_cast<ALCdevice*>(p);
@@ -154,6 +153,9 @@ bool OpenAlDevice::Open(std::string& error) {
     Close();
     return false;
   }
+#ifndef __EMSCRIPTEN__
+  _tellsDisconnect = _capturePath.empty() && alcIsExtensionPresent(Dev(_device), "ALC_EXT_disconnect");
+#endif
   const ALCchar* specifier = alcGetString(Dev(_device), ALC_DEVICE_SPECIFIER);
   _name = specifier ? specifier : "OpenAL";
   if (!_capturePath.empty()) _name += " loopback into " + _capturePath;
@@ -206,13 +208,12 @@ void OpenAlDevice::Close() {
   if (_device) alcCloseDevice(Dev(_device));
   _device = nullptr;
   _context = nullptr;
+  _tellsDisconnect = false;
   _sources = {};
   _voiceCount = 0;
   _streamSource = 0;
   _streamBuffers = {};
   _freeCount = 0;
-  _streamRunning = false;
-  _heldMask = 0;
   _clipBuffers.clear();
   FinishCapture();
 }
@@ -246,77 +247,62 @@ unsigned int OpenAlDevice::BufferFor(const std::shared_ptr<const AudioClip>& cli
   return buffer;
 }
 
-void OpenAlDevice::Play(int voice, const std::shared_ptr<const AudioClip>& clip, float gain, float pitch,
-                        bool loop) {
-  if (voice < 0 || voice >= static_cast<int>(_voiceCount) || !clip || clip->IsEmpty()) return;
-  const ALuint buffer = BufferFor(clip);
-  if (!buffer) return;
+void OpenAlDevice::StartVoice(int voice) {
+  const VoiceState& v = Voice(voice);
   const ALuint source = _sources[static_cast<size_t>(voice)];
   alSourceStop(source);
+  const ALuint buffer = v.clip && !v.clip->IsEmpty() ? BufferFor(v.clip) : 0;
   alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-  alSourcef(source, AL_GAIN, gain);
-  alSourcef(source, AL_PITCH, pitch);
-  alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  if (!buffer) return;  // silence: the voice reads as stopped
+  alSourcef(source, AL_GAIN, v.gain);
+  alSourcef(source, AL_PITCH, v.pitch);
+  alSourcei(source, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
   alSourcePlay(source);
-  const unsigned int bit = 1u << voice;
-  _heldMask &= ~bit;
-  if (_paused) {
-    alSourcePause(source);
-    _heldMask |= bit;
-  }
 }
 
-void OpenAlDevice::Stop(int voice) {
-  if (voice < 0 || voice >= static_cast<int>(_voiceCount)) return;
+void OpenAlDevice::StopVoice(int voice) {
   const ALuint source = _sources[static_cast<size_t>(voice)];
   alSourceStop(source);
   alSourcei(source, AL_BUFFER, 0);
-  _heldMask &= ~(1u << voice);
 }
 
-bool OpenAlDevice::IsPlaying(int voice) const {
-  if (voice < 0 || voice >= static_cast<int>(_voiceCount)) return false;
+bool OpenAlDevice::VoiceSounds(int voice) const {
   const ALuint source = _sources[static_cast<size_t>(voice)];
-  ALint state = AL_INITIAL;
-  alGetSourcei(source, AL_SOURCE_STATE, &state);
-  return state == AL_PLAYING || state == AL_PAUSED;
+  return IsState(source, AL_PLAYING) || IsState(source, AL_PAUSED);
 }
 
-void OpenAlDevice::SetGain(int voice, float gain) {
-  if (voice >= 0 && voice < static_cast<int>(_voiceCount))
-    alSourcef(_sources[static_cast<size_t>(voice)], AL_GAIN, gain);
-}
-
-void OpenAlDevice::SetPitch(int voice, float pitch) {
-  if (voice >= 0 && voice < static_cast<int>(_voiceCount))
-    alSourcef(_sources[static_cast<size_t>(voice)], AL_PITCH, pitch);
+void OpenAlDevice::ApplyVoice(int voice) {
+  const VoiceState& v = Voice(voice);
+  const ALuint source = _sources[static_cast<size_t>(voice)];
+  alSourcef(source, AL_GAIN, v.gain);
+  alSourcef(source, AL_PITCH, v.pitch);
 }
 
 // [SECTION] the music stream
 
-void OpenAlDevice::StreamStart(const std::shared_ptr<const AudioClip>& clip, float gain) {
-  StreamStop();
-  if (!_streamSource || !clip) return;
+void OpenAlDevice::StartStream(const std::shared_ptr<const AudioClip>& clip, float gain) {
+  StopStream();
   _streamFormat = FormatOf(*clip);
   _streamRate = clip->sampleRate;
-  alSourcef(_streamSource, AL_GAIN, gain);
-  _streamRunning = true;
+  if (_streamSource) alSourcef(_streamSource, AL_GAIN, gain);
 }
 
-int OpenAlDevice::StreamFreeBuffers() {
-  if (!_streamRunning) return 0;
+int OpenAlDevice::ReclaimStreamBuffers() {
+  if (!_streamSource) return 0;
   ALint processed = 0;
   alGetSourcei(_streamSource, AL_BUFFERS_PROCESSED, &processed);
+  int reclaimed = 0;
   while (processed-- > 0 && _freeCount < streamBuffers) {
     ALuint buffer = 0;
     alSourceUnqueueBuffers(_streamSource, 1, &buffer);
     _freeBuffers[static_cast<size_t>(_freeCount++)] = buffer;
+    ++reclaimed;
   }
-  return _freeCount;
+  return reclaimed;
 }
 
-void OpenAlDevice::StreamQueue(const int16_t* samples, int frames) {
-  if (!_streamRunning || _freeCount == 0 || frames <= 0) return;
+void OpenAlDevice::QueueStream(const int16_t* samples, int frames) {
+  if (!_streamSource || _freeCount == 0) return;
   const ALuint buffer = _freeBuffers[static_cast<size_t>(--_freeCount)];
   const int channels = _streamFormat == AL_FORMAT_STEREO16 ? 2 : 1;
   alBufferData(buffer, _streamFormat, samples, static_cast<ALsizei>(frames * channels * 2), _streamRate);
@@ -324,20 +310,20 @@ void OpenAlDevice::StreamQueue(const int16_t* samples, int frames) {
   ALint state = AL_INITIAL;
   alGetSourcei(_streamSource, AL_SOURCE_STATE, &state);
   if (state == AL_PLAYING || state == AL_PAUSED) return;
-  if (_paused) {
-    _heldMask |= kStreamBit;  // starts with everything else when the window comes back
+  if (IsPaused()) {
+    SetStreamHeld(true);  // starts with everything else when the window comes back
     return;
   }
   // Stopped after it had started means every queued buffer played before the next came.
-  if (state == AL_STOPPED) ++_underruns;
+  if (state == AL_STOPPED) CountUnderrun();
   alSourcePlay(_streamSource);
 }
 
-void OpenAlDevice::StreamSetGain(float gain) {
+void OpenAlDevice::SetStreamGain(float gain) {
   if (_streamSource) alSourcef(_streamSource, AL_GAIN, gain);
 }
 
-void OpenAlDevice::StreamStop() {
+void OpenAlDevice::StopStream() {
   if (!_streamSource) return;
   alSourceStop(_streamSource);
   alSourcei(_streamSource, AL_BUFFER, 0);  // unqueues every buffer of a stopped source
@@ -345,31 +331,37 @@ void OpenAlDevice::StreamStop() {
   for (int i = 0; i < streamBuffers; ++i)
     _freeBuffers[static_cast<size_t>(i)] = _streamBuffers[static_cast<size_t>(i)];
   _freeCount = streamBuffers;
-  _streamRunning = false;
-  _heldMask &= ~kStreamBit;
 }
 
 // [SECTION] the whole device
 
-void OpenAlDevice::SetPaused(bool paused) {
-  if (paused == _paused || !_context) return;
-  _paused = paused;
-  if (paused) {
-    for (unsigned int i = 0; i < _voiceCount; ++i)
-      if (IsState(_sources[i], AL_PLAYING)) {
-        alSourcePause(_sources[i]);
-        _heldMask |= 1u << i;
-      }
-    if (_streamSource && IsState(_streamSource, AL_PLAYING)) {
-      alSourcePause(_streamSource);
-      _heldMask |= kStreamBit;
-    }
-    return;
+bool OpenAlDevice::Hold(int voice, bool held) {
+  const ALuint source = voice < 0 ? _streamSource : _sources[static_cast<size_t>(voice)];
+  if (!source) return false;
+  if (!held) {
+    alSourcePlay(source);
+    return false;
   }
-  for (unsigned int i = 0; i < _voiceCount; ++i)
-    if (_heldMask & (1u << i)) alSourcePlay(_sources[i]);
-  if ((_heldMask & kStreamBit) && _streamSource) alSourcePlay(_streamSource);
-  _heldMask = 0;
+  if (!IsState(source, AL_PLAYING)) return false;
+  alSourcePause(source);
+  return true;
+}
+
+bool OpenAlDevice::IsDisconnected() const {
+#ifndef __EMSCRIPTEN__
+  if (!_tellsDisconnect || !_device) return false;
+  ALCint connected = 1;
+  alcGetIntegerv(Dev(_device), ALC_CONNECTED, 1, &connected);
+  return connected == 0;
+#else
+  (void)_tellsDisconnect;
+  return false;
+#endif
+}
+
+std::unique_ptr<AudioDevice> OpenAlDevice::Reopened() const {
+  if (!_capturePath.empty()) return nullptr;
+  return std::make_unique<OpenAlDevice>();
 }
 
 void OpenAlDevice::Unlock() {

@@ -30,26 +30,27 @@ class OpenAlDevice final : public AudioDevice {
   bool Open(std::string& error) override;
   std::string Name() const override;
   int VoiceCount() const override { return static_cast<int>(_voiceCount); }
-  void Play(int voice, const std::shared_ptr<const AudioClip>& clip, float gain, float pitch,
-            bool loop) override;
-  void Stop(int voice) override;
-  bool IsPlaying(int voice) const override;
-  void SetGain(int voice, float gain) override;
-  void SetPitch(int voice, float pitch) override;
-  void StreamStart(const std::shared_ptr<const AudioClip>& clip, float gain) override;
-  int StreamFreeBuffers() override;
-  void StreamQueue(const int16_t* samples, int frames) override;
-  void StreamSetGain(float gain) override;
-  void StreamStop() override;
-  void SetPaused(bool paused) override;
+  /// ALC_CONNECTED (ALC_EXT_disconnect, OpenAL Soft on the desktop); never for the capture.
+  bool IsDisconnected() const override;
+  /// A new device on the system's default output (none for the capture).
+  std::unique_ptr<AudioDevice> Reopened() const override;
   void Unlock() override;
   void Update(float seconds) override;
 
-  /// Times the music stream ran dry and was started again.
-  int StreamUnderruns() const { return _underruns; }
+ protected:
+  void StartVoice(int voice) override;
+  void StopVoice(int voice) override;
+  bool VoiceSounds(int voice) const override;
+  void ApplyVoice(int voice) override;
+  void StartStream(const std::shared_ptr<const AudioClip>& clip, float gain) override;
+  int ReclaimStreamBuffers() override;
+  void QueueStream(const int16_t* samples, int frames) override;
+  void SetStreamGain(float gain) override;
+  void StopStream() override;
+  bool Hold(int voice, bool held) override;
 
  private:
-  static constexpr int kMaxSources = 16;
+  static constexpr int kMaxSources = maxDeviceVoices;
   /// The device's buffer holding `clip`, uploaded on first use.
   unsigned int BufferFor(const std::shared_ptr<const AudioClip>& clip);
   void Close();
@@ -59,6 +60,7 @@ class OpenAlDevice final : public AudioDevice {
   void* _device = nullptr;
   void* _context = nullptr;
   std::string _name = "OpenAL";
+  bool _tellsDisconnect = false;  // the device has ALC_EXT_disconnect
   std::array<unsigned int, kMaxSources> _sources{};
   unsigned int _voiceCount = 0;
   unsigned int _streamSource = 0;
@@ -67,11 +69,6 @@ class OpenAlDevice final : public AudioDevice {
   int _freeCount = 0;
   int _streamFormat = 0;
   int _streamRate = 0;
-  bool _streamRunning = false;
-  int _underruns = 0;
-  bool _paused = false;
-  /// Voices (bit i) and the stream (bit kMaxSources) that SetPaused(true) held.
-  unsigned int _heldMask = 0;
   /// Clips on the device, in upload order; the list is searched (a game has a few dozen).
   std::vector<std::pair<std::shared_ptr<const AudioClip>, unsigned int>> _clipBuffers;
 

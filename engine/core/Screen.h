@@ -22,8 +22,8 @@ class Screen {
   /// The screen minus the safe-area insets (the whole screen unless a backend set insets).
   static Area SafeArea();
   /// Pixels the safe area keeps clear on each side; the backend sets them where the platform
-  /// reports them (a phone browser's env(safe-area-inset-*)). They survive resizes; negative
-  /// values count as 0.
+  /// reports them (the web backend: the page's env(safe-area-inset-*), see SafeAreaInsets; the
+  /// SDL window has none and leaves 0). They survive resizes; negative values count as 0.
   static void SetSafeAreaInsets(float left, float bottom, float right, float top);
 };
 

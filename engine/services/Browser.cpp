@@ -1,18 +1,11 @@
+// What opening a page means on every target: the address check, the log lines and the launcher
+// seam tests use. How the opener starts (Spawn, OpenerProgram) is the target's: desktop/Browser.cpp
+// spawns xdg-open, web/Browser.cpp calls window.open.
+
 #include "engine/services/Browser.h"
-
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <cstring>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/services/WebAddress.h"
-
-extern char** environ;
 
 namespace engine {
 namespace {
@@ -36,14 +29,6 @@ std::string Printable(std::string_view text) {
 
 }  // namespace
 
-const char* Browser::OpenerProgram() {
-#if defined(__APPLE__)
-  return "open";
-#else
-  return "xdg-open";
-#endif
-}
-
 bool Browser::OpenUrl(std::string_view url) {
   if (!WebAddress::IsValid(url)) {
     Log::Warning(
@@ -53,53 +38,13 @@ bool Browser::OpenUrl(std::string_view url) {
   const Launcher& launcher = CurrentLauncher();
   const std::vector<std::string> arguments{std::string(url)};
   const bool started = launcher ? launcher(OpenerProgram(), arguments) : Spawn(OpenerProgram(), arguments);
+  // In a page the opener is "window.open" (a pop-up blocker may refuse it).
   if (!started) Log::Warning(Format("Could not start {0} to open {1}", {OpenerProgram(), Printable(url)}));
   return started;
 }
 
 void Browser::SetLauncher(Launcher launcher) {
   CurrentLauncher() = std::move(launcher);
-}
-
-bool Browser::Spawn(const std::string& program, const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  argv.reserve(arguments.size() + 2);
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions{};
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawnattr_t attributes{};
-  posix_spawnattr_init(&attributes);
-  // The child starts with no blocked signals whatever this thread blocks, and in a session of its
-  // own so that a Ctrl-C meant for the game does not close the browser.
-  sigset_t none{};
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  short flags = POSIX_SPAWN_SETSIGMASK;
-#if defined(POSIX_SPAWN_SETSID)
-  flags |= POSIX_SPAWN_SETSID;
-#endif
-  posix_spawnattr_setflags(&attributes, flags);
-
-  pid_t pid = 0;
-  const int error = posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) {
-    Log::Warning(Format("Could not start {0}: {1}", {program, std::strerror(error)}));
-    return false;
-  }
-  // The opener may stay until the browser closes; waiting on a thread of its own keeps the frame
-  // loop free and leaves no zombie behind.
-  std::thread([pid] {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
-  return true;
 }
 
 }  // namespace engine

@@ -51,6 +51,18 @@ class HttpClient {
 
  private:
   struct Worker;
+
+  /// What an aborted or refused-after-shutdown request fails with.
+  static constexpr const char* kShutDownError = "cancelled: the HTTP client shut down";
+
+  /// Sets up what the backend needs once per process (libcurl's global state); before the
+  /// default client exists, so its exit-time cleanup runs after that client is gone.
+  static void PrepareProcess();
+  /// Hands `request` for the checked address `url` to the backend; a client shut down fails it.
+  void Send(std::shared_ptr<HttpRequest> request, std::string url, bool https);
+  /// Completes `request` on the main thread at the next MainThreadQueue pump. Any thread.
+  static void Deliver(std::shared_ptr<HttpRequest> request, long status, std::string body, std::string error);
+
   std::unique_ptr<Worker> _worker;
 };
 

@@ -7,6 +7,7 @@
 #include "game/Game/LevelControllerSimple.h"
 #include "game/Game/LevelSaveData.h"
 #include "game/Game/PlayerPrefKeys.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -51,8 +52,11 @@ void GameManager::Start() {
 void GameManager::OnDestroy() {
   _connectionTween.Kill();
   engine::Application::OnApplicationPause().Unsubscribe(this, &GameManager::OnApplicationPause);
-  // Game time is global: a manager that goes while paused gives it back.
-  if (_isPaused) engine::Time::SetTimeScale(_timeScaleBeforePause);
+  // Game time and the effects are global: a manager that goes while paused gives them back.
+  if (_isPaused) {
+    engine::Time::SetTimeScale(_timeScaleBeforePause);
+    engine::Audio::PauseEffects(false);
+  }
   if (g_instance == this) g_instance.Reset();
 }
 
@@ -100,6 +104,8 @@ void GameManager::Pause() {
   _isPaused = true;
   _timeScaleBeforePause = engine::Time::TimeScale();
   engine::Time::SetTimeScale(0.0f);
+  // The board's sounds wait with it (a charge's hum, an alarm); the music and the card's clicks play.
+  engine::Audio::PauseEffects(true);
   if (!OnPauseChanged.IsEmpty()) OnPauseChanged.Invoke(true);
 }
 
@@ -116,6 +122,7 @@ void GameManager::EndPause() {
   _isPaused = false;
   _hasHeldFinish = false;
   engine::Time::SetTimeScale(_timeScaleBeforePause);
+  engine::Audio::PauseEffects(false);
   if (!OnPauseChanged.IsEmpty()) OnPauseChanged.Invoke(false);
 }
 

@@ -9,6 +9,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -228,4 +231,42 @@ TEST(AppCheckContent, NumbersThatAreNotFiniteAreReportedWithFileAndPath) {
         "number, got \"Infinity\"",
         ": 2 faults"})
     EXPECT_NE(check.out().find(line), std::string::npos) << line << "\n" << check.out();
+}
+
+// With a window the main scene loads while the window opens; a bad level file must still be
+// refused as it is without one: the same messages with file and place, status 1, and no frame
+// shown (the game says when it presents its first frame if CHARGELOT_LAUNCH_NS is set).
+TEST(AppCheckContent, ABadLevelFileIsRefusedAlikeWithAndWithoutAWindow) {
+  TempFolder content;
+  std::filesystem::copy(CHARGELOT_SOURCE_DIR "/content", content.Path(),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  const std::string level = content / "levels/level-07.json";
+  std::ifstream in(level);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t at = text.find("\"volt\": ");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 8, "\"volt\": \"high\", \"unused\": ");
+  TempFolder::WriteFile(level, text);
+  const char* expected[] = {
+      "levels/level-07.json: /objects/0/children/3/components/CarStageController/targetVolts/0/volt: expected an "
+      "integer, got \"high\"",
+      "template \"levels/level-07.json\" could not be loaded"};
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  setenv("CHARGELOT_LAUNCH_NS", "1", 1);
+  for (bool windowed : {false, true}) {
+    TempFolder data;
+    std::vector<std::string> args = {"--frames", "3", "--data-dir", data.Path(), "--content", content.Path()};
+    if (!windowed) args.insert(args.begin(), "--headless");
+    Process game(args);
+    const int status = game.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << (windowed ? "windowed" : "headless");
+    EXPECT_EQ(WEXITSTATUS(status), 1) << (windowed ? "windowed" : "headless");
+    for (const char* line : expected) EXPECT_NE(game.err().find(line), std::string::npos) << line << "\n" << game.err();
+    EXPECT_EQ(game.err().find("first frame presented"), std::string::npos) << game.err();
+    EXPECT_EQ(game.err().find("window:"), std::string::npos) << game.err();
+  }
+  unsetenv("CHARGELOT_LAUNCH_NS");
+  unsetenv("ALSOFT_DRIVERS");
+  unsetenv("SDL_VIDEODRIVER");
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/OrderlyExit.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
@@ -190,4 +191,37 @@ TEST(ScenarioRunnerTest, QuitDestroysTheSceneSoWhatIsWrittenOnExitIsInTheStore) 
   EXPECT_NE(report.find("4 steps passed in 0 frames; the game quit"), std::string::npos) << report;
   EXPECT_EQ(scene.Find("Counter"), nullptr);
   EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+namespace {
+
+// Asks for an exit on its third frame, as a SIGTERM arriving mid-script would.
+class AsksToExitOnFrameThree : public engine::Component {
+ public:
+  int frames = 0;
+
+ protected:
+  void Update() override {
+    if (++frames == 3) engine::OrderlyExit::Request();
+  }
+};
+
+}  // namespace
+
+// A request to exit ends a long step at once: no frame runs after it, the run reports where it
+// stopped and does not count as passed, and no later step runs.
+TEST(ScenarioRunnerTest, AnExitRequestEndsTheScriptBeforeTheNextFrame) {
+  engine::OrderlyExit::Reset();
+  engine::Scene scene;
+  AsksToExitOnFrameThree& asker = scene.CreateGameObject("Asker").AddComponent<AsksToExitOnFrameThree>();
+  std::string report;
+  EXPECT_FALSE(Play(scene,
+                    "wait 1000\n"
+                    "expect field Asker AsksToExitOnFrameThree.frames 99\n",
+                    report));
+  engine::OrderlyExit::Reset();
+  EXPECT_EQ(asker.frames, 3);
+  EXPECT_NE(report.find("fields.scenario:1: stopped by a request to exit after 3 frames"), std::string::npos)
+      << report;
+  EXPECT_EQ(report.find("expected"), std::string::npos) << report;
 }

@@ -23,6 +23,7 @@
 #include "engine/data/DataWriter.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
+#include "engine/platform/OrderlyExit.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Config.h"
 #include "engine/services/KeyValueStore.h"
@@ -53,7 +54,13 @@ class Runner {
     engine::Audio::ClearRecorded();
     for (const ScenarioStep& step : _scenario.steps) {
       _step = &step;
-      if (!RunStep(step)) return false;
+      const bool passed = RunStep(step);
+      if (_stopped) {
+        _out << _scenario.file << ":" << step.line << ": stopped by a request to exit after " << _frames
+             << " frames\n";
+        return false;
+      }
+      if (!passed) return false;
     }
     _out << _scenario.file << ": " << _scenario.steps.size() << " steps passed in " << _frames << " frames"
          << (_quit ? "; the game quit" : "") << "\n";
@@ -62,6 +69,8 @@ class Runner {
 
  private:
   bool Fail(const std::string& message) {
+    // A step cut short by an exit request is not the step's failure.
+    if (_stopped) return false;
     _out << _scenario.file << ":" << _step->line << ": " << message << "\n";
     // What the game logged tells why; the capture keeps it off the console otherwise.
     const std::vector<engine::LogEntry>& entries = _log.Entries();
@@ -73,7 +82,10 @@ class Runner {
 
   static constexpr size_t kLogLinesOnFailure = 20;
 
+  // A signal (or the window closing) asks the game to end as its own frame loops do: no frame
+  // runs after the request, and the step in progress ends at once.
   void Frame() {
+    if (_stopped || (_stopped = engine::OrderlyExit::Requested())) return;
     _scene.RunFrame(_options.frameSeconds);
     ++_frames;
   }
@@ -96,7 +108,7 @@ class Runner {
   int RunUntil(float seconds, Done done) {
     int n = 0;
     if (!FramesFor(seconds, n)) return -1;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && !_stopped; ++i) {
       if (done()) return 1;
       Frame();
     }
@@ -165,7 +177,7 @@ class Runner {
     const Vec2 from = _pointer;
     int frames = 1;
     if (seconds > 0.0f && !FramesFor(seconds, frames)) return false;
-    for (int i = 1; i <= frames; ++i) {
+    for (int i = 1; i <= frames && !_stopped; ++i) {
       const Vec2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
       engine::Input::QueuePointerMove(engine::Input::MouseTouchId, p.x, p.y);
       Frame();
@@ -400,7 +412,7 @@ class Runner {
       case K::Wait: {
         int n = 0;
         if (!FramesFor(step.seconds, n)) return false;
-        for (int i = 0; i < n; ++i) Frame();
+        for (int i = 0; i < n && !_stopped; ++i) Frame();
         return true;
       }
       case K::WaitUntil: {
@@ -588,6 +600,7 @@ class Runner {
   Vec2 _pointer{0.0f};
   int _frames = 0;
   bool _quit = false;
+  bool _stopped = false;
 };
 
 }  // namespace

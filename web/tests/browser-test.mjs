@@ -180,6 +180,28 @@ try {
   await waitFor(refused, 'frames again after the context came back', (s) => s.frame > lostAt + 5, 10000);
   assert.ok(!log.some((line) => /renderer could not|could not restart|INVALID_OPERATION/.test(line)), 'the renderer restarted cleanly');
   step('WebGL context lost and restored: the game waited, then drew on');
+
+  // A phone with a notch and a home bar (insets emulated through the DevTools protocol): the
+  // game's safe area keeps clear of both, in drawable pixels, and follows them on a resize.
+  const notched = await phonePage(browser, log);
+  const notchCdp = await notched.context().newCDPSession(notched);
+  const insets = (top, bottom) => notchCdp.send('Emulation.setSafeAreaInsetsOverride', {
+    insets: { top, topMax: top, bottom, bottomMax: bottom, left: 0, leftMax: 0, right: 0, rightMax: 0 } });
+  await insets(47, 34);
+  await openGame(notched, server.url);
+  const screen = (await query(notched)).screen;
+  assert.deepEqual(screen, [824, 1830], 'a 412 x 915 phone at 2 pixels a CSS pixel');
+  assert.deepEqual((await query(notched)).safeArea, [0, 68, 824, 1830 - 94 - 68],
+                   'the safe area is the screen without the notch (47 CSS px) and the home bar (34)');
+  await waitFor(notched, 'the menu on the notched phone', (s) => s.state === 'Menu');
+  await notched.waitForTimeout(1500);
+  await notched.screenshot({ path: `${shots}/web-safe-area.png` });
+  await insets(0, 0);
+  await notched.evaluate(() => window.dispatchEvent(new Event('resize')));
+  await waitFor(notched, 'the whole screen safe once the insets are gone',
+                (s) => s.safeArea[1] === 0 && s.safeArea[3] === 1830, 5000);
+  await notched.context().close();
+  step('safe-area insets: the notch and the home bar kept clear, and let go when they went');
 } catch (error) {
   failed = true;
   console.error(`browser-test: FAILED: ${error.message}`);

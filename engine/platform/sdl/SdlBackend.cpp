@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/OrderlyExit.h"
+#include "engine/platform/StartupTimings.h"
 #include "engine/platform/sdl/PngWriter.h"
 #include "engine/platform/sdl/SdlRumble.h"
 #include "engine/platform/sdl/SdlWindow.h"
@@ -56,9 +57,16 @@ struct RumbleBinding {
 }  // namespace
 
 int RunWindowed(Scene& scene, const WindowOptions& options, std::function<bool(int frame)> beforeFrame) {
+  return RunWindowed(scene, options, std::move(beforeFrame), {});
+}
+
+int RunWindowed(Scene& scene, const WindowOptions& options, std::function<bool(int frame)> beforeFrame,
+                const std::function<bool()>& load) {
   SdlWindow window;
   std::string error;
-  if (!window.Open(options, error)) {
+  bool loaded = true;
+  if (!(load ? window.Open(options, error, load, loaded) : window.Open(options, error))) {
+    if (!loaded) return -2;
     Log::Error("window: " + error);
     return -1;
   }
@@ -91,9 +99,15 @@ int RunWindowed(Scene& scene, const WindowOptions& options, std::function<bool(i
     if (beforeFrame && !beforeFrame(frame)) break;
     loop.RunFrame(dt);
     rumble.rumble->Update();
+    if (frame == 0) {
+      const GlRenderer::Stats& drawn = window.renderer().stats();
+      StartupTimings::Mark("first frame updated and drawn (" + std::to_string(drawn.drawCalls) + " draw calls, " +
+                           std::to_string(drawn.uiQuads) + " UI quads)");
+    }
     window.Swap();
     // What the frame cost, before the pacing below: the renderer's quality follows it.
     window.renderer().AddFrameTime((Now() - start) * 1000.0);
+    if (frame == 0) StartupTimings::FirstFramePresented();
     // Vsync paces the swap where it works; the cap keeps the target when it does not (vsync off,
     // a driver that ignores it, a display faster than the target).
     // A target of -1 ("as fast as vsync allows") is capped at the display's refresh rate, so a

@@ -25,6 +25,12 @@ class Scene;
 /// is logged). The scene stays alive: destroying it afterwards runs every OnDestroy.
 int RunWindowed(Scene& scene, const WindowOptions& options = {},
                 std::function<bool(int frame)> beforeFrame = {});
+/// RunWindowed for a scene that `load` fills: it runs on a worker thread while the window, the
+/// GL context and the renderer are made (SdlWindow::Open with work alongside), and the window is
+/// shown only once it has returned true. Returns -2 when it returned false (it reports why
+/// itself; no window was shown), else as RunWindowed.
+int RunWindowed(Scene& scene, const WindowOptions& options, std::function<bool(int frame)> beforeFrame,
+                const std::function<bool()>& load);
 
 /// Runs `frames` frames of `scene` at a fixed 1/60 s under SDL's offscreen driver (a real GL
 /// context, no display) with the random source seeded from options.seed, and reads the last

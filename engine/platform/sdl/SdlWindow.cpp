@@ -6,11 +6,15 @@
 // [SECTION] fingers
 
 #include <cmath>
+#include <exception>
+#include <thread>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/platform/StartupTimings.h"
 #include "engine/platform/sdl/WindowIcon.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -43,7 +47,53 @@ SdlWindow::~SdlWindow() {
 
 // [SECTION] opening and closing
 
+// Work running on a worker thread from construction; Join waits for it and gives its result (an
+// exception thrown there is thrown again on the joining thread). Always joined by the destructor.
+class SdlWindow::Alongside {
+ public:
+  explicit Alongside(const std::function<bool()>& work) {
+    if (!work) return;
+    _thread = std::thread([this, &work] {
+      try {
+        _ok = work();
+      } catch (...) {
+        _thrown = std::current_exception();
+      }
+    });
+  }
+  ~Alongside() {
+    if (_thread.joinable()) _thread.join();
+  }
+  Alongside(const Alongside&) = delete;
+  Alongside& operator=(const Alongside&) = delete;
+  bool Join() {
+    if (_thread.joinable()) _thread.join();
+    if (_thrown) std::rethrow_exception(std::exchange(_thrown, nullptr));
+    return _ok;
+  }
+
+ private:
+  std::thread _thread;
+  bool _ok = true;
+  std::exception_ptr _thrown;
+};
+
 bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
+  return OpenWith(options, error, nullptr);
+}
+
+bool SdlWindow::Open(const WindowOptions& options, std::string& error, const std::function<bool()>& alongside,
+                     bool& alongsideOk) {
+  Alongside work(alongside);
+  const bool opened = OpenWith(options, error, &work);
+  alongsideOk = work.Join();
+  if (alongsideOk) return opened;
+  Close();
+  error.clear();
+  return false;
+}
+
+bool SdlWindow::OpenWith(const WindowOptions& options, std::string& error, Alongside* alongside) {
   Close();
   if (options.offscreen) {
     // Overrides SDL_VIDEODRIVER too: a screenshot never opens a real window.
@@ -62,6 +112,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
     return false;
   }
   _videoInitialised = true;
+  StartupTimings::Mark("SDL video started");
   if (options.offscreen && std::string(SDL_GetCurrentVideoDriver()) != "offscreen") {
     error = std::string("SDL video runs the '") + SDL_GetCurrentVideoDriver() +
             "' driver already; the offscreen driver cannot start beside it";
@@ -73,7 +124,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.highDensity) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
+  if (options.offscreen || alongside) flags |= SDL_WINDOW_HIDDEN;
 
   const ContextAttempt* chosen = nullptr;
   std::string failures;
@@ -110,6 +161,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
     return false;
   }
   SDL_GL_MakeCurrent(_window, _context);
+  StartupTimings::Mark("window and GL context made");
   if (!options.iconPath.empty()) {
     std::string iconError;
     _hasIcon = WindowIcon::Apply(_window, options.iconPath, iconError);
@@ -127,7 +179,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
   _vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
 
-  UpdateScreen();
+  StartupTimings::Mark("icon, GL functions and swap interval");
   _renderer = std::make_unique<GlRenderer>();
   GlRenderer::Options ro;
   ro.glslHeader = chosen->es ? GlShaderSources::EsHeader : GlShaderSources::DesktopHeader;
@@ -136,11 +188,24 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
   ro.msaaSamples = options.msaaSamples;
   ro.resolutionScale = options.resolutionScale;
   ro.autoQuality = options.autoQuality;
+  ro.deferPrograms = true;
   if (!_renderer->Initialise(ro, error)) {
     error = "the renderer could not start on " + _glVersion + ": " + error;
     Close();
     return false;
   }
+  // What ran alongside is done before anything it could see changes (the Screen) and before a
+  // player sees a window: bad content is refused without one.
+  if (alongside) {
+    const bool done = alongside->Join();
+    StartupTimings::Mark("waited for the work alongside");
+    if (!done) {
+      Close();
+      return false;
+    }
+    if (!options.offscreen) SDL_ShowWindow(_window);
+  }
+  UpdateScreen();
   Log::Info("window: " + std::string(chosen->name) + " context, " + _glVersion);
   return true;
 }

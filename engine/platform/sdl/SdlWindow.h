@@ -11,6 +11,7 @@
 #include <SDL2/SDL.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,13 @@ class SdlWindow {
   /// Initialises SDL video, opens the window, makes a GL context (3.3 core, else ES 3.0),
   /// loads GL and the renderer, and sets the Screen. False with a clear `error` otherwise.
   bool Open(const WindowOptions& options, std::string& error);
+  /// Open, while `alongside` runs on a worker thread: work that needs no window, such as
+  /// loading the game's scene while the GL driver starts. The window stays hidden and the Screen
+  /// unset until `alongside` has returned, so that work sees what it would see before Open.
+  /// When it returns false the window is closed without ever being shown, `alongsideOk` is
+  /// false and Open returns false with `error` empty. An exception it throws is thrown here.
+  bool Open(const WindowOptions& options, std::string& error, const std::function<bool()>& alongside,
+            bool& alongsideOk);
   /// Destroys the renderer, the context and the window; shuts SDL video down. Safe to repeat.
   void Close();
 
@@ -64,6 +72,8 @@ class SdlWindow {
   static KeyCode MapKey(SDL_Keycode key);
 
  private:
+  class Alongside;
+  bool OpenWith(const WindowOptions& options, std::string& error, Alongside* alongside);
   void UpdateScreen();
   /// The touch id (1..) of an SDL finger; allocates the lowest free id when `allocate`.
   int FingerId(SDL_FingerID finger, bool allocate);

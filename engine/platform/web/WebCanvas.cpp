@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/platform/SafeAreaInsets.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlShaderSources.h"
@@ -30,6 +31,7 @@ int chargelot_web_install(engine::WebCanvas* user, const char* selector, char* k
 void chargelot_web_uninstall();
 void chargelot_web_canvas_size(double* out);
 void chargelot_web_set_drawable(int width, int height);
+void chargelot_web_safe_area(double* out);
 int chargelot_web_coarse_pointer();
 
 EMSCRIPTEN_KEEPALIVE void chargelot_web_pointer(engine::WebCanvas* user, int kind, int touch, int pointerId,
@@ -143,6 +145,7 @@ bool WebCanvas::MakeRenderer(std::string& error) {
   ro.shadowMapSize = _options.shadowMapSize;
   ro.msaaSamples = _options.antialias ? 4 : 0;
   ro.autoQuality = _options.autoQuality;
+  ro.deferPrograms = true;
   if (!_renderer->Initialise(ro, error)) {
     error = "the renderer could not start on " + _glVersion + ": " + error;
     _renderer.reset();
@@ -182,6 +185,22 @@ void WebCanvas::UpdateScreen() {
   // CSS pixels are 1/160 inch on phones and tablets, 1/96 on a desktop screen.
   const float cssDpi = chargelot_web_coarse_pointer() ? 160.0f : 96.0f;
   Screen::Set(_drawableWidth, _drawableHeight, cssDpi * static_cast<float>(ratio));
+  // The notch and the home bar, where they reach over the canvas (the UI's SafeArea keeps clear).
+  double area[10] = {};
+  chargelot_web_safe_area(area);
+  SafeAreaInsets::Page page;
+  page.insetLeft = static_cast<float>(area[0]);
+  page.insetTop = static_cast<float>(area[1]);
+  page.insetRight = static_cast<float>(area[2]);
+  page.insetBottom = static_cast<float>(area[3]);
+  page.canvasLeft = static_cast<float>(area[4]);
+  page.canvasTop = static_cast<float>(area[5]);
+  page.canvasRight = static_cast<float>(area[6]);
+  page.canvasBottom = static_cast<float>(area[7]);
+  page.viewportWidth = static_cast<float>(area[8]);
+  page.viewportHeight = static_cast<float>(area[9]);
+  page.pixelsPerCss = static_cast<float>(ratio);
+  SafeAreaInsets::OnCanvas(page).ApplyToScreen();
 }
 
 bool WebCanvas::TakeResumed() {

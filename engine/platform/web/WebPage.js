@@ -95,6 +95,8 @@ mergeInto(LibraryManager.library, {
     if (!page) return;
     page.listeners.forEach(function (l) { l[0].removeEventListener(l[1], l[2], l[3]); });
     page.listeners = [];
+    if (page.insetProbe && page.insetProbe.parentNode) page.insetProbe.parentNode.removeChild(page.insetProbe);
+    page.insetProbe = null;
   },
 
   // The canvas size in CSS pixels and the device pixel ratio: [width, height, ratio] into `out`.
@@ -104,6 +106,32 @@ mergeInto(LibraryManager.library, {
     HEAPF64[out >> 3] = rect.width;
     HEAPF64[(out >> 3) + 1] = rect.height;
     HEAPF64[(out >> 3) + 2] = window.devicePixelRatio || 1;
+  },
+
+  // The safe area as the page sees it, in CSS pixels, into `out` (10 doubles): the viewport's
+  // env(safe-area-inset-left, -top, -right, -bottom), the canvas's left, top, right and bottom
+  // edges, the viewport's width and height. The insets are read off a hidden probe element whose
+  // padding is env(...), the one way a script can learn them.
+  chargelot_web_safe_area: function (out) {
+    var page = Module['chargelotPage'];
+    var values = [0, 0, 0, 0, 0, 0, 0, 0, 0, 0];
+    if (page && typeof document !== 'undefined') {
+      if (!page.insetProbe) {
+        var probe = document.createElement('div');
+        probe.setAttribute('aria-hidden', 'true');
+        probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+          'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) ' +
+          'env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)';
+        document.body.appendChild(probe);
+        page.insetProbe = probe;
+      }
+      var style = getComputedStyle(page.insetProbe);
+      var rect = page.canvas.getBoundingClientRect();
+      values = [parseFloat(style.paddingLeft), parseFloat(style.paddingTop), parseFloat(style.paddingRight),
+                parseFloat(style.paddingBottom), rect.left, rect.top, rect.right, rect.bottom,
+                window.innerWidth, window.innerHeight];
+    }
+    for (var i = 0; i < 10; ++i) HEAPF64[(out >> 3) + i] = values[i] || 0;
   },
 
   // Sets the drawable size of the canvas in pixels.

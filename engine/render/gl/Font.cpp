@@ -5,15 +5,18 @@
 // [SECTION] layout
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
-#include <iterator>
 
 // [SECTION] stb_truetype
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb/stb_rect_pack.h>
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -69,9 +72,13 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
 // [SECTION] loading and baking
 
 bool Font::Load(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) return false;
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // In one read: the font is most of a megabyte, read byte by byte it took milliseconds.
+  const std::streamoff size = file.tellg();
+  std::vector<unsigned char> data(size > 0 ? static_cast<size_t>(size) : 0);
+  file.seekg(0);
+  if (!data.empty() && !file.read(reinterpret_cast<char*>(data.data()), size)) return false;
   auto info = std::make_shared<stbtt_fontinfo>();
   if (data.empty() || !stbtt_InitFont(info.get(), data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
     return false;
@@ -94,69 +101,83 @@ int Font::BucketFor(float pixels) {
   return std::min(size, MaxBakedPixels);
 }
 
-Font::Atlas& Font::Bake(int pixelSize) {
+namespace {
+
+int RangeCount() {
+  int count = 0;
+  for (const Range& r : kRanges) count += r.count;
+  return count;
+}
+
+bool InRanges(uint32_t cp) {
+  for (const Range& r : kRanges)
+    if (cp >= r.first && cp < r.first + static_cast<uint32_t>(r.count)) return true;
+  return false;
+}
+
+// Where every glyph an atlas can hold goes, worked out once when the atlas is made: the packing
+// the whole set gets. Glyphs are then drawn into their places as text first needs them, so an
+// atlas holds the same pixels at the same places whichever glyphs it has drawn so far.
+struct Placement {
+  stbtt_pack_context context{};
+  std::vector<int> codepoints;    // every codepoint of the ranges, in range order
+  std::vector<stbrp_rect> rects;  // their places, padded, as packed
+  std::vector<bool> drawn;
+  bool open = false;
+  void End() {
+    if (open) stbtt_PackEnd(&context);
+    open = false;
+  }
+  ~Placement() { End(); }
+};
+
+}  // namespace
+
+Font::Atlas& Font::AtlasOf(int pixelSize) {
   for (auto& atlas : _atlases)
     if (atlas->pixelSize == pixelSize) return *atlas;
   auto atlas = std::make_unique<Atlas>();
   atlas->pixelSize = pixelSize;
   const auto* info = static_cast<const stbtt_fontinfo*>(_info.get());
-  int count = 0;
-  for (const Range& r : kRanges) count += r.count;
+  const int count = RangeCount();
   // Start from an estimate of the glyph area and double until everything packs.
   const float cell = static_cast<float>(pixelSize) * 0.85f + 2.0f;
   int side = 64;
   while (static_cast<float>(side) * static_cast<float>(side) <
          cell * cell * static_cast<float>(count) * 0.75f)
     side *= 2;
-  std::vector<stbtt_packedchar> packed(static_cast<size_t>(count));
+  std::vector<stbtt_packedchar> scratch(static_cast<size_t>(count));
+  std::vector<stbtt_pack_range> ranges;
+  auto placement = std::make_shared<Placement>();
+  for (const Range& r : kRanges) {
+    stbtt_pack_range range{};
+    range.font_size = static_cast<float>(pixelSize);
+    range.first_unicode_codepoint_in_range = static_cast<int>(r.first);
+    range.num_chars = r.count;
+    range.chardata_for_range = scratch.data() + placement->codepoints.size();
+    ranges.push_back(range);
+    for (int k = 0; k < r.count; ++k) placement->codepoints.push_back(static_cast<int>(r.first) + k);
+  }
   for (;;) {
     atlas->width = side;
     atlas->height = side;
     atlas->pixels.assign(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
-    stbtt_pack_context pack{};
-    stbtt_PackBegin(&pack, atlas->pixels.data(), side, side, 0, 1, nullptr);
-    std::vector<stbtt_pack_range> ranges;
-    int offset = 0;
-    for (const Range& r : kRanges) {
-      stbtt_pack_range range{};
-      range.font_size = static_cast<float>(pixelSize);
-      range.first_unicode_codepoint_in_range = static_cast<int>(r.first);
-      range.num_chars = r.count;
-      range.chardata_for_range = packed.data() + offset;
-      offset += r.count;
-      ranges.push_back(range);
-    }
-    const int ok =
-        stbtt_PackFontRanges(&pack, _data.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
-    stbtt_PackEnd(&pack);
-    if (ok || side >= 4096) break;
+    placement->rects.assign(static_cast<size_t>(count), stbrp_rect{});
+    placement->End();
+    placement->context = stbtt_pack_context{};
+    stbtt_PackBegin(&placement->context, atlas->pixels.data(), side, side, 0, 1, nullptr);
+    placement->open = true;
+    const int gathered = stbtt_PackFontRangesGatherRects(&placement->context, info, ranges.data(),
+                                                         static_cast<int>(ranges.size()), placement->rects.data());
+    stbtt_PackFontRangesPackRects(&placement->context, placement->rects.data(), gathered);
+    bool all = true;
+    for (int k = 0; k < gathered; ++k) all = all && placement->rects[static_cast<size_t>(k)].was_packed;
+    if (all || side >= 4096) break;
     side *= 2;
   }
-  int offset = 0;
-  for (const Range& r : kRanges) {
-    for (int k = 0; k < r.count; ++k) {
-      const uint32_t cp = r.first + static_cast<uint32_t>(k);
-      // Codepoints the font lacks pack as empty boxes with no advance; leave them out so they
-      // fall back to '?'.
-      if (cp != 32 && cp != 160 && stbtt_FindGlyphIndex(info, static_cast<int>(cp)) == 0) continue;
-      const stbtt_packedchar& p = packed[static_cast<size_t>(offset + k)];
-      Glyph g;
-      g.codepoint = cp;
-      g.s0 = static_cast<float>(p.x0) / static_cast<float>(side);
-      g.t0 = static_cast<float>(p.y0) / static_cast<float>(side);
-      g.s1 = static_cast<float>(p.x1) / static_cast<float>(side);
-      g.t1 = static_cast<float>(p.y1) / static_cast<float>(side);
-      g.x0 = p.xoff;
-      g.y0 = p.yoff;
-      g.x1 = p.xoff2;
-      g.y1 = p.yoff2;
-      g.advance = p.xadvance;
-      atlas->glyphs.push_back(g);
-    }
-    offset += r.count;
-  }
-  std::sort(atlas->glyphs.begin(), atlas->glyphs.end(),
-            [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
+  placement->drawn.assign(static_cast<size_t>(count), false);
+  atlas->placement = std::move(placement);
+  atlas->glyphs.reserve(static_cast<size_t>(count));
   int ascent = 0, descent = 0, lineGap = 0;
   stbtt_GetFontVMetrics(info, &ascent, &descent, &lineGap);
   atlas->scale = stbtt_ScaleForPixelHeight(info, static_cast<float>(pixelSize));
@@ -170,6 +191,92 @@ Font::Atlas& Font::Bake(int pixelSize) {
     atlas->capHeight = atlas->ascent * 0.7f;
   _atlases.push_back(std::move(atlas));
   return *_atlases.back();
+}
+
+void Font::AddGlyphs(Atlas& atlas, const std::vector<int>& codepoints) {
+  const auto* info = static_cast<const stbtt_fontinfo*>(_info.get());
+  auto* placement = static_cast<Placement*>(atlas.placement.get());
+  std::vector<int> fresh;
+  std::vector<stbrp_rect> rects;  // copies: drawing moves a rect inside its padding
+  std::vector<size_t> slots;
+  for (int cp : codepoints) {
+    const auto at = std::find(placement->codepoints.begin(), placement->codepoints.end(), cp);
+    if (at == placement->codepoints.end()) continue;
+    const auto slot = static_cast<size_t>(at - placement->codepoints.begin());
+    if (placement->drawn[slot]) continue;
+    placement->drawn[slot] = true;
+    fresh.push_back(cp);
+    rects.push_back(placement->rects[slot]);
+    slots.push_back(slot);
+  }
+  if (fresh.empty()) return;
+  const auto bakeStart = std::chrono::steady_clock::now();
+  std::vector<stbtt_packedchar> packed(fresh.size());
+  stbtt_pack_range range{};
+  range.font_size = static_cast<float>(atlas.pixelSize);
+  range.array_of_unicode_codepoints = fresh.data();
+  range.num_chars = static_cast<int>(fresh.size());
+  range.chardata_for_range = packed.data();
+  range.h_oversample = 1;
+  range.v_oversample = 1;
+  stbtt_PackFontRangesRenderIntoRects(&placement->context, info, &range, 1, rects.data());
+  const float side = static_cast<float>(atlas.width);
+  for (size_t k = 0; k < fresh.size(); ++k) {
+    const auto cp = static_cast<uint32_t>(fresh[k]);
+    // Codepoints the font lacks (and any glyph that found no place) stay out, so that they
+    // fall back to '?'.
+    if (cp != 32 && cp != 160 && stbtt_FindGlyphIndex(info, static_cast<int>(cp)) == 0) continue;
+    if (!placement->rects[slots[k]].was_packed) continue;
+    const stbtt_packedchar& p = packed[k];
+    Glyph g;
+    g.codepoint = cp;
+    g.s0 = static_cast<float>(p.x0) / side;
+    g.t0 = static_cast<float>(p.y0) / side;
+    g.s1 = static_cast<float>(p.x1) / side;
+    g.t1 = static_cast<float>(p.y1) / side;
+    g.x0 = p.xoff;
+    g.y0 = p.yoff;
+    g.x1 = p.xoff2;
+    g.y1 = p.yoff2;
+    g.advance = p.xadvance;
+    atlas.glyphs.insert(std::lower_bound(atlas.glyphs.begin(), atlas.glyphs.end(), cp,
+                                         [](const Glyph& a, uint32_t v) { return a.codepoint < v; }),
+                        g);
+  }
+  atlas.dirty = true;
+  if (Log::MinLevel() <= LogLevel::Debug) {
+    char line[128];
+    std::snprintf(line, sizeof(line), "font: drew %d glyphs at %d px (%d of %d in %dx%d), %.2f ms",
+                  static_cast<int>(fresh.size()), atlas.pixelSize, static_cast<int>(atlas.glyphs.size()),
+                  static_cast<int>(placement->codepoints.size()), atlas.width, atlas.height,
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bakeStart).count());
+    Log::Debug(line);
+  }
+}
+
+Font::Atlas& Font::Bake(int pixelSize) {
+  Atlas& atlas = AtlasOf(pixelSize);
+  AddGlyphs(atlas, static_cast<const Placement*>(atlas.placement.get())->codepoints);
+  return atlas;
+}
+
+Font::Atlas& Font::BakeFor(int pixelSize, std::string_view text) {
+  Atlas& atlas = AtlasOf(pixelSize);
+  _wanted.clear();
+  // '?' stands in for what the font lacks.
+  if (!atlas.Find('?')) _wanted.push_back('?');
+  for (size_t i = 0; i < text.size();) {
+    const uint32_t cp = NextCodepoint(text, i);
+    if (!InRanges(cp)) continue;
+    const Glyph* g = atlas.Find(cp);
+    if (g && g->codepoint == cp) continue;
+    // What the font lacks stays '?' and is not asked for again every frame.
+    const auto* info = static_cast<const stbtt_fontinfo*>(_info.get());
+    if (cp != 32 && cp != 160 && stbtt_FindGlyphIndex(info, static_cast<int>(cp)) == 0) continue;
+    _wanted.push_back(static_cast<int>(cp));
+  }
+  if (!_wanted.empty()) AddGlyphs(atlas, _wanted);
+  return atlas;
 }
 
 const Font::Glyph* Font::Atlas::Find(uint32_t codepoint) const {

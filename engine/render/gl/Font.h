@@ -4,7 +4,9 @@
 //
 // Sizes are bucketed (every whole pixel up to 24 px, then steps of about 8% up to MaxBakedPixels,
 // scaled beyond) so a tweened or zooming label bakes a bounded number of atlases; an atlas is
-// made on first use and kept for the life of the font.
+// made on first use and kept for the life of the font. The renderer bakes glyphs as text first
+// needs them (BakeFor), so that a first frame with a few words waits for those glyphs only;
+// each glyph looks the same however many others share its atlas.
 
 #include <cstdint>
 #include <memory>
@@ -44,6 +46,10 @@ class Font {
     const Glyph* Find(uint32_t codepoint) const;
     /// Set by the renderer once it has uploaded the atlas (0 before).
     uint32_t texture = 0;
+    /// Set when glyphs were added since the renderer last uploaded the atlas; it clears it.
+    bool dirty = false;
+    /// Where each glyph the atlas can hold goes, and which ones are drawn so far.
+    std::shared_ptr<void> placement;
   };
 
   /// A glyph quad of a laid-out block, pixels with y up from the bottom-left of the block's rect.
@@ -59,8 +65,13 @@ class Font {
 
   /// The atlas size used for text `pixels` tall (bucketed, at most MaxBakedPixels).
   static int BucketFor(float pixels);
-  /// The atlas of a bucketed size, baked on first use.
+  /// The atlas of a bucketed size with every glyph the font bakes (ASCII, Latin-1 and a few
+  /// signs), baked on first use.
   Atlas& Bake(int pixelSize);
+  /// The atlas of a bucketed size with at least the glyphs of UTF-8 `text` and '?', made on
+  /// first use and grown by later calls (then `dirty`). Every glyph has its place from the start
+  /// (the one Bake gives it), so an atlas looks the same whichever glyphs it has drawn.
+  Atlas& BakeFor(int pixelSize, std::string_view text);
   /// Every atlas baked so far.
   const std::vector<std::unique_ptr<Atlas>>& atlases() const { return _atlases; }
 
@@ -87,6 +98,10 @@ class Font {
                   float height, bool wrap) const;
 
  private:
+  Atlas& AtlasOf(int pixelSize);
+  /// Draws the glyphs of `codepoints` into their places in `atlas` (those it holds already or
+  /// cannot hold are skipped).
+  void AddGlyphs(Atlas& atlas, const std::vector<int>& codepoints);
   float Kern(const Atlas& atlas, uint32_t a, uint32_t b) const;
   float LineWidth(const Atlas& atlas, std::string_view line, float scale) const;
   /// Splits `text` into lines (byte ranges into it) in `_lines`, breaking at '\n' and, with
@@ -104,6 +119,7 @@ class Font {
   std::vector<unsigned char> _data;
   std::shared_ptr<void> _info;  // stbtt_fontinfo, kept opaque so the header needs no stb
   std::vector<std::unique_ptr<Atlas>> _atlases;
+  std::vector<int> _wanted;  // scratch of BakeFor; its capacity is kept
 };
 
 }  // namespace engine

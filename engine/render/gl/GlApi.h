@@ -69,6 +69,7 @@ namespace engine::gl {
   X(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)               \
   X(PFNGLGETSHADERIVPROC, glGetShaderiv)                         \
   X(PFNGLGETSTRINGPROC, glGetString)                             \
+  X(PFNGLGETSTRINGIPROC, glGetStringi)                           \
   X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)           \
   X(PFNGLLINKPROGRAMPROC, glLinkProgram)                         \
   X(PFNGLPIXELSTOREIPROC, glPixelStorei)                         \

@@ -23,6 +23,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/StartupTimings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -45,6 +46,16 @@ void VertexAttribute(GLuint index, GLint size, GLenum type, bool normalized, siz
   glEnableVertexAttribArray(index);
   glVertexAttribPointer(index, size, type, normalized ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(stride),
                         reinterpret_cast<const void*>(offset));
+}
+
+bool HasExtension(const char* name) {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const auto* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (e && std::strcmp(e, name) == 0) return true;
+  }
+  return false;
 }
 
 Vec3 LightOrDefault(const Light* light) {
@@ -114,8 +125,17 @@ bool GlRenderer::Initialise(const Options& options, std::string& error) {
       {&_particle, "", S::ParticleVertex, S::ParticleFragment},
       {&_ui, "", S::UiVertex, S::UiFragment},
   };
-  for (const Build& b : builds)
-    if (!b.program->Build(h, b.defines, b.vs, b.fs, error)) return false;
+  _programsPending = options.deferPrograms;
+  const bool parallel = _programsPending && HasExtension("GL_KHR_parallel_shader_compile");
+  for (const Build& b : builds) {
+    if (_programsPending && b.program != &_ui) {
+      b.program->Prepare(h, b.defines, b.vs, b.fs);
+      if (parallel) b.program->Start();
+    } else if (!b.program->Build(h, b.defines, b.vs, b.fs, error)) {
+      return false;
+    }
+  }
+  StartupTimings::Mark(_programsPending ? "UI shader compiled" : "shaders compiled");
 
   glGenBuffers(1, &_quadIbo);
   glGenVertexArrays(1, &_particleVao);
@@ -164,8 +184,24 @@ bool GlRenderer::Initialise(const Options& options, std::string& error) {
     Log::Warning("GlRenderer: no font found (DejaVuSans-Bold.ttf from fonts-dejavu-core); text is not drawn");
     _fontWarned = true;
   }
+  StartupTimings::Mark("buffers, shadow map and font loaded");
   _ready = true;
   return true;
+}
+
+bool GlRenderer::FinishPrograms(std::string& error) {
+  if (!_programsPending) return true;
+  _programsPending = false;
+  bool ok = true;
+  for (GlProgram* p : {&_standard, &_cable, &_colorFill, &_chargeIndicator, &_unlit, &_depth, &_particle}) {
+    std::string failure;
+    if (!p->Finish(failure) && ok) {
+      error = failure;
+      ok = false;
+    }
+  }
+  StartupTimings::Mark("the other shaders compiled");
+  return ok;
 }
 
 void GlRenderer::EnsureQuadIndices(int quads) {
@@ -402,6 +438,11 @@ void GlRenderer::ReleaseSceneTarget() {
 void GlRenderer::Render(Scene& scene, int width, int height) {
   _stats = Stats();
   if (!_ready || width <= 0 || height <= 0) return;
+  // The programs the first frame did not need are built before the second one draws.
+  if (_programsPending && _framesRendered++ > 0) {
+    std::string error;
+    if (!FinishPrograms(error)) Log::Error("GlRenderer: " + error);
+  }
   if (_auto && _controller.quality() != _quality) ApplyQuality(_controller.quality());
   const RenderSystem* system = scene.FindSystem<RenderSystem>();
   Camera* camera = Camera::main();

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -64,6 +65,11 @@ class GlRenderer {
     float resolutionScale = 1.0f;
     /// Pick the quality from the reported frame times, starting from the values above.
     bool autoQuality = false;
+    /// Compile only the UI program in Initialise and the others after the first frame (or when
+    /// first used), so that a first frame of UI alone (a loading screen) waits for no other
+    /// shader. A driver with GL_KHR_parallel_shader_compile starts on them at once, on its own
+    /// threads. A failure to compile one of them is then logged instead of failing Initialise.
+    bool deferPrograms = false;
   };
 
   /// Counters of the last frame.
@@ -101,6 +107,9 @@ class GlRenderer {
   /// Quality changes made by auto picking so far.
   int qualityChanges() const { return _controller.changes(); }
 
+  /// Builds every program Initialise left for later (see Options::deferPrograms); Render does
+  /// so itself from its second frame. False with `error` set when one does not build.
+  bool FinishPrograms(std::string& error);
   const Stats& stats() const { return _stats; }
   /// The font file in use, empty when none was found.
   const std::string& fontPath() const { return _font.path(); }
@@ -202,8 +211,8 @@ class GlRenderer {
                  const Vec2& size, const Vec4& shape, bool overlay, GLuint texture);
   void AddUiItem(const UIEventSystem::DrawItem& item, bool overlay, const Mat4& viewProj,
                  const Vec4& viewport);
-  /// The font's atlas of a bucketed size, baked and uploaded on first use.
-  Font::Atlas& UploadedAtlas(int pixelSize);
+  /// The font's atlas of a bucketed size with the glyphs of `text`, baked and uploaded as needed.
+  Font::Atlas& UploadedAtlas(int pixelSize, std::string_view text);
   void AddText(const UIEventSystem::DrawItem& item, const class Text& text, bool overlay,
                const Mat4& viewProj, const Vec4& viewport);
   /// Which of the UI's batches DrawUi draws: all of them, or the world canvases (first, with
@@ -218,6 +227,8 @@ class GlRenderer {
   void ReleaseSceneTarget();
 
   bool _ready = false;
+  bool _programsPending = false;  // programs left for after the first frame
+  int _framesRendered = 0;
   std::string _header;
   GlProgram _standard, _cable, _colorFill, _chargeIndicator, _unlit, _depth, _particle, _ui;
   std::shared_ptr<Material> _defaultMaterial;

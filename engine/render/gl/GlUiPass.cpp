@@ -215,11 +215,11 @@ void GlRenderer::DrawUi(const Mat4& viewProj, int width, int height, const Vec4&
 
 // [SECTION] UI: text
 
-Font::Atlas& GlRenderer::UploadedAtlas(int pixelSize) {
-  Font::Atlas& atlas = _font.Bake(pixelSize);
-  if (!atlas.texture) {
-    GLuint t = 0;
-    glGenTextures(1, &t);
+Font::Atlas& GlRenderer::UploadedAtlas(int pixelSize, std::string_view text) {
+  Font::Atlas& atlas = _font.BakeFor(pixelSize, text);
+  if (!atlas.texture || atlas.dirty) {
+    GLuint t = atlas.texture;
+    if (!t) glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
@@ -229,6 +229,7 @@ Font::Atlas& GlRenderer::UploadedAtlas(int pixelSize) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     atlas.texture = t;
+    atlas.dirty = false;
   }
   return atlas;
 }
@@ -261,11 +262,11 @@ void GlRenderer::AddText(const UIEventSystem::DrawItem& item, const Text& text, 
     // Metrics scale with the size: measure with the atlas of the largest size, draw from the
     // atlas of the size that fits.
     const float minPixels = std::min(pixels, std::max(text.resizeTextMinSize * pixelsPerUnit, 2.0f));
-    pixels = _font.FitPixels(UploadedAtlas(Font::BucketFor(pixels)), text.text, pixels, minPixels, widthPx,
+    pixels = _font.FitPixels(UploadedAtlas(Font::BucketFor(pixels), text.text), text.text, pixels, minPixels, widthPx,
                              heightPx, wrap);
   }
   if (pixels < 2.0f) return;
-  Font::Atlas& atlas = UploadedAtlas(Font::BucketFor(pixels));
+  Font::Atlas& atlas = UploadedAtlas(Font::BucketFor(pixels), text.text);
   // The nine alignments run upper-left to lower-right, row by row: column -1..1, row 1..-1.
   const int alignment = static_cast<int>(text.alignment);
   const int hAlign = alignment % 3 - 1;

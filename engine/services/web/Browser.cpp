@@ -1,13 +1,12 @@
 // Opening web pages in the browser build: a new tab through window.open with "noopener", so the
-// opened page gets no handle on the game's page. The address rules are the desktop's: only what
-// WebAddress accepts is opened.
+// opened page gets no handle on the game's page. The address check before it is every target's
+// (engine/services/Browser.cpp).
 
 #include "engine/services/Browser.h"
 
 #include <emscripten.h>
 
 #include "engine/core/Log.h"
-#include "engine/services/WebAddress.h"
 
 namespace {
 
@@ -23,47 +22,12 @@ EM_JS(int, chargelot_open_page, (const char* url), {
   }
 });
 
-engine::Browser::Launcher& CurrentLauncher() {
-  static engine::Browser::Launcher launcher;
-  return launcher;
-}
-
-// The refused text as a log can show it: control characters as '?', and never more than a line.
-std::string Printable(std::string_view text) {
-  constexpr size_t kShown = 200;
-  std::string out;
-  for (size_t i = 0; i < text.size() && i < kShown; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    out += c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c);
-  }
-  if (text.size() > kShown) out += "...";
-  return out;
-}
-
 }  // namespace
 
 namespace engine {
 
 const char* Browser::OpenerProgram() {
   return "window.open";
-}
-
-bool Browser::OpenUrl(std::string_view url) {
-  if (!WebAddress::IsValid(url)) {
-    Log::Warning(
-        Format("Refused to open \"{0}\" in the browser: not an http or https address", {Printable(url)}));
-    return false;
-  }
-  const Launcher& launcher = CurrentLauncher();
-  const std::vector<std::string> arguments{std::string(url)};
-  const bool started = launcher ? launcher(OpenerProgram(), arguments) : Spawn(OpenerProgram(), arguments);
-  // The desktop's words: the page's opener is "window.open" (a pop-up blocker may refuse it).
-  if (!started) Log::Warning(Format("Could not start {0} to open {1}", {OpenerProgram(), Printable(url)}));
-  return started;
-}
-
-void Browser::SetLauncher(Launcher launcher) {
-  CurrentLauncher() = std::move(launcher);
 }
 
 bool Browser::Spawn(const std::string& program, const std::vector<std::string>& arguments) {

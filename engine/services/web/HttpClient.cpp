@@ -5,7 +5,8 @@
 //
 // The browser verifies TLS itself and follows redirects; an https request whose final address
 // is plain http is refused here. An address on another site answers only when that site allows
-// this page to read it (CORS); otherwise the request fails like an unreachable one.
+// this page to read it (CORS); otherwise the request fails like an unreachable one. The default
+// client and the address check are every target's (engine/services/HttpClient.cpp).
 
 #include "engine/services/HttpClient.h"
 
@@ -14,13 +15,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <vector>
 
-#include "engine/core/Scene.h"
-#include "engine/services/MainThreadPump.h"
-#include "engine/services/MainThreadQueue.h"
-#include "engine/services/WebAddress.h"
 
 namespace {
 
@@ -56,11 +52,6 @@ struct Transfer {
   std::vector<Transfer*>* running = nullptr;  // the client's list of transfers in flight
 };
 
-std::unique_ptr<HttpClient>& DefaultSlot() {
-  static std::unique_ptr<HttpClient> client;
-  return client;
-}
-
 }  // namespace
 
 // On the web the "worker" is the list of transfers the browser is running for this client.
@@ -74,17 +65,7 @@ struct HttpClient::Worker {
   // Ends `transfer` (its fetch, when given, is closed) and hands the result over.
   static void Finish(Transfer* transfer, emscripten_fetch_t* fetch, long status, std::string body,
                      std::string error);
-  // HttpRequest::Complete runs on the main thread at the next pump, as on the desktop.
-  static void Deliver(std::shared_ptr<HttpRequest> request, long status, std::string body, std::string error);
 };
-
-void HttpClient::Worker::Deliver(std::shared_ptr<HttpRequest> request, long status, std::string body,
-                                 std::string error) {
-  MainThreadQueue::Post([request = std::move(request), status, body = std::move(body),
-                         error = std::move(error)]() mutable {
-    request->Complete(status, std::move(body), std::move(error));
-  });
-}
 
 void HttpClient::Worker::Finish(Transfer* transfer, emscripten_fetch_t* fetch, long status, std::string body,
                                 std::string error) {
@@ -98,7 +79,7 @@ void HttpClient::Worker::Finish(Transfer* transfer, emscripten_fetch_t* fetch, l
     fetch->userData = nullptr;  // closing a fetch in flight calls Failed, which then does nothing
     emscripten_fetch_close(fetch);
   }
-  Deliver(std::move(request), status, std::move(body), std::move(error));
+  HttpClient::Deliver(std::move(request), status, std::move(body), std::move(error));
 }
 
 void HttpClient::Worker::Succeeded(emscripten_fetch_t* fetch) {
@@ -134,8 +115,6 @@ void HttpClient::Worker::Failed(emscripten_fetch_t* fetch) {
   Finish(transfer, fetch, status >= 400 && status < 0xffff ? status : 0, std::string(), std::move(error));
 }
 
-HttpClient::HttpClient() : HttpClient(Options{}) {}
-
 HttpClient::HttpClient(const Options& options) : _worker(std::make_unique<Worker>()) {
   _worker->options = options;
 }
@@ -144,36 +123,21 @@ HttpClient::~HttpClient() {
   Shutdown();
 }
 
-HttpClient& HttpClient::Default() {
-  std::unique_ptr<HttpClient>& slot = DefaultSlot();
-  if (!slot) slot = std::make_unique<HttpClient>();
-  return *slot;
-}
+void HttpClient::PrepareProcess() {}
 
-void HttpClient::ShutdownDefault() {
-  DefaultSlot().reset();
-}
-
-std::shared_ptr<HttpRequest> HttpClient::Get(std::string url) {
-  if (Scene* scene = Scene::Active()) scene->System<MainThreadPump>();
-  std::shared_ptr<HttpRequest> request(new HttpRequest(url));
-  const std::optional<WebAddress> address = WebAddress::Parse(url);
-  if (!address) {
-    Worker::Deliver(request, 0, std::string(), "not an http or https address");
-    return request;
-  }
+void HttpClient::Send(std::shared_ptr<HttpRequest> request, std::string url, bool https) {
   if (_worker->stopping) {
-    Worker::Deliver(request, 0, std::string(), "cancelled: the HTTP client shut down");
-    return request;
+    Deliver(std::move(request), 0, std::string(), kShutDownError);
+    return;
   }
   if (!chargelot_fetch_available()) {
-    Worker::Deliver(request, 0, std::string(), "no HTTP here (not a browser)");
-    return request;
+    Deliver(std::move(request), 0, std::string(), "no HTTP here (not a browser)");
+    return;
   }
   auto* transfer = new Transfer();
-  transfer->request = request;
+  transfer->request = std::move(request);
   transfer->url = std::move(url);
-  transfer->https = address->IsHttps();
+  transfer->https = https;
   transfer->options = _worker->options;
   transfer->running = &_worker->running;
 
@@ -191,7 +155,6 @@ std::shared_ptr<HttpRequest> HttpClient::Get(std::string url) {
   emscripten_fetch_t* fetch = emscripten_fetch(&attributes, transfer->url.c_str());
   if (std::find(_worker->running.begin(), _worker->running.end(), transfer) != _worker->running.end())
     transfer->fetch = fetch;
-  return request;
 }
 
 void HttpClient::Shutdown() {
@@ -201,7 +164,7 @@ void HttpClient::Shutdown() {
   const std::vector<Transfer*> running = _worker->running;
   for (Transfer* transfer : running) {
     if (transfer->fetch) chargelot_fetch_abort(transfer->fetch->id);
-    Worker::Finish(transfer, transfer->fetch, 0, std::string(), "cancelled: the HTTP client shut down");
+    Worker::Finish(transfer, transfer->fetch, 0, std::string(), kShutDownError);
   }
 }
 

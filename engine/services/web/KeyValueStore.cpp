@@ -17,7 +17,6 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/services/Config.h"
 
 namespace {
 
@@ -49,11 +48,6 @@ EM_JS(int, chargelot_store_clear, (uintptr_t handle), { return ChargeLotStore.cl
 EM_JS(int, chargelot_store_flush, (uintptr_t handle), { return ChargeLotStore.flush(handle) ? 1 : 0; });
 EM_JS(int, chargelot_store_pending, (uintptr_t handle), { return ChargeLotStore.pending(handle); });
 EM_JS(int, chargelot_store_failing, (uintptr_t handle), { return ChargeLotStore.failing(handle) ? 1 : 0; });
-
-std::unique_ptr<engine::KeyValueStore>& DefaultSlot() {
-  static std::unique_ptr<engine::KeyValueStore> store;
-  return store;
-}
 
 }  // namespace
 
@@ -87,18 +81,6 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
     store->_memoryFallback = true;
   }
   return store;
-}
-
-KeyValueStore& KeyValueStore::Default() {
-  std::unique_ptr<KeyValueStore>& slot = DefaultSlot();
-  if (!slot) slot = Open(Config::Current().DataDirectory() + "/" + fileName);
-  return *slot;
-}
-
-std::unique_ptr<KeyValueStore> KeyValueStore::SetDefault(std::unique_ptr<KeyValueStore> store) {
-  std::unique_ptr<KeyValueStore> previous = std::move(DefaultSlot());
-  DefaultSlot() = std::move(store);
-  return previous;
 }
 
 KeyValueStore::~KeyValueStore() {

@@ -202,6 +202,36 @@ TEST_F(AudioTest, PausedNothingRunsOn) {
   EXPECT_EQ(Audio::NullDevice()->StreamUnderruns(), 0);
 }
 
+// The game's pause holds the effects playing then; what starts meanwhile plays, the music runs
+// on, and a window hidden and shown during the pause does not let the held ones go.
+TEST_F(AudioTest, PausedEffectsWaitThroughAWindowPauseWhileNewOnesAndTheMusicPlay) {
+  const VoiceHandle held = Audio::Play(SoundOf(Ramp("held", 0.2f)));
+  const VoiceHandle loop = Audio::Play(SoundOf(Ramp("loop", 0.1f)), 1.0f, true);
+  Audio::PlayMusic(SoundOf(Ramp("music", 2.0f)));
+  Frames(3);
+  Audio::PauseEffects(true);
+  const VoiceHandle click = Audio::Play(SoundOf(Ramp("click", 0.1f)));
+  EXPECT_EQ(Count(AudioEvent::Kind::VoicePause), 2);
+  Frames(30);  // 0.5 s: the click ends, the held sound does not
+  EXPECT_FALSE(click.IsPlaying());
+  EXPECT_TRUE(held.IsPlaying());
+  EXPECT_TRUE(loop.IsPlaying());
+  EXPECT_GT(Audio::NullDevice()->StreamFramesPlayed(), 400);  // the music went on
+  Audio::SetPaused(true);
+  Audio::SetPaused(false);
+  Frames(30);
+  EXPECT_TRUE(held.IsPlaying());
+  EXPECT_EQ(Count(AudioEvent::Kind::VoiceResume), 0);
+
+  Audio::PauseEffects(false);
+  EXPECT_EQ(Count(AudioEvent::Kind::VoiceResume), 2);
+  Frames(6);  // 0.1 s: the held sound had 0.15 s left
+  EXPECT_TRUE(held.IsPlaying());
+  Frames(6);
+  EXPECT_FALSE(held.IsPlaying());
+  EXPECT_TRUE(loop.IsPlaying());
+}
+
 TEST_F(AudioTest, FramesWithSoundsPlayingAllocateNothing) {
   const auto clip = Ramp("fx", 0.3f);
   Audio::PlayMusic(SoundOf(Ramp("music", 3.0f)));
@@ -219,8 +249,30 @@ TEST_F(AudioTest, FramesWithSoundsPlayingAllocateNothing) {
   EXPECT_EQ(enginetest::HeapAllocations() - before, 0u);
 }
 
+// A device that plays nothing and keeps no time: what a test needs of one is its opening and
+// what reaches it (`plays`, the clip it streams).
+class QuietDevice : public AudioDevice {
+ public:
+  int VoiceCount() const override { return 4; }
+
+  static inline int plays = 0;
+  static inline std::shared_ptr<const AudioClip> streaming;
+
+ protected:
+  void StartVoice(int) override { ++plays; }
+  void StopVoice(int) override {}
+  bool VoiceSounds(int) const override { return false; }
+  void ApplyVoice(int) override {}
+  void StartStream(const std::shared_ptr<const AudioClip>& clip, float) override { streaming = clip; }
+  int ReclaimStreamBuffers() override { return 0; }
+  void QueueStream(const int16_t*, int) override {}
+  void SetStreamGain(float) override {}
+  void StopStream() override { streaming.reset(); }
+  bool Hold(int, bool) override { return false; }
+};
+
 // A device that takes its time to open, or fails to.
-class SlowDevice : public AudioDevice {
+class SlowDevice : public QuietDevice {
  public:
   SlowDevice(std::atomic<bool>& release, bool succeed) : _release(release), _succeed(succeed) {}
   bool Open(std::string& error) override {
@@ -229,21 +281,6 @@ class SlowDevice : public AudioDevice {
     return _succeed;
   }
   std::string Name() const override { return "slow"; }
-  int VoiceCount() const override { return 4; }
-  void Play(int, const std::shared_ptr<const AudioClip>&, float, float, bool) override { ++plays; }
-  void Stop(int) override {}
-  bool IsPlaying(int) const override { return false; }
-  void SetGain(int, float) override {}
-  void SetPitch(int, float) override {}
-  void StreamStart(const std::shared_ptr<const AudioClip>& clip, float) override { streaming = clip; }
-  int StreamFreeBuffers() override { return 0; }
-  void StreamQueue(const int16_t*, int) override {}
-  void StreamSetGain(float) override {}
-  void StreamStop() override { streaming.reset(); }
-  void SetPaused(bool) override {}
-
-  static inline int plays = 0;
-  static inline std::shared_ptr<const AudioClip> streaming;
 
  private:
   std::atomic<bool>& _release;
@@ -289,6 +326,109 @@ TEST_F(AudioTest, ADeviceThatFailsToOpenLeavesTheGameSilentWithOneWarning) {
   EXPECT_EQ(log.Entries()[0].text,
             "audio: no sound from slow (the sound server said no); the game plays on silently");
   EXPECT_TRUE(Audio::Play(SoundOf(Ramp("still recorded", 0.1f))).IsPlaying());
+}
+
+// A headset pulled out: the null device reads as gone, and a fresh one is opened off the main
+// thread. The music and the buses come back as they were, and so does a looped effect, on its
+// handle; a one-shot that was playing is not started again.
+TEST_F(AudioTest, ALostDeviceIsOpenedAgainWithItsMusicBusesAndLoops) {
+  Audio::Start(std::make_unique<NullAudioDevice>(), false);
+  Audio::SetBusVolume(AudioBus::Music, 0.5f);
+  Audio::SetBusVolume(AudioBus::Effects, 0.4f);
+  const auto music = Ramp("music", 2.0f);
+  Audio::PlayMusic(SoundOf(music, 0.8f));
+  const VoiceHandle hum = Audio::Play(SoundOf(Ramp("hum", 0.1f)), 1.5f, true);
+  const VoiceHandle blip = Audio::Play(SoundOf(Ramp("blip", 1.0f)));
+  Frames(30);
+  int humVoice = -1;
+  for (const AudioEvent& e : Audio::Recorded())
+    if (e.kind == AudioEvent::Kind::Play && e.clip->path == "hum") humVoice = e.voice;
+  Log::Capture log;
+  Audio::NullDevice()->SimulateDisconnect();
+  for (int i = 0; i < 1000 && !log.Contains("audio: null"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Frames(1);
+  }
+  ASSERT_TRUE(log.Contains("audio: the output null went away; opening the default output again"))
+      << log.Text();
+  ASSERT_TRUE(log.Contains("audio: null")) << log.Text();
+  EXPECT_FALSE(Audio::NullDevice()->IsDisconnected());
+
+  std::vector<std::string> started;
+  for (const AudioEvent& e : Audio::Recorded()) {
+    if (e.kind == AudioEvent::Kind::MusicStart) {
+      EXPECT_EQ(e.clip, music);
+      EXPECT_FLOAT_EQ(e.gain, 0.4f);
+    }
+    if (e.kind == AudioEvent::Kind::Play) {
+      EXPECT_EQ(e.clip->path, "hum");
+      EXPECT_EQ(e.voice, humVoice);
+      EXPECT_FLOAT_EQ(e.gain, 0.4f);
+      EXPECT_FLOAT_EQ(e.pitch, 1.5f);
+      EXPECT_TRUE(e.loop);
+    }
+    if (e.clip) started.push_back(e.clip->path);
+  }
+  EXPECT_EQ(started, (std::vector<std::string>{"hum", "music"}));
+  EXPECT_TRUE(hum.IsPlaying());
+  EXPECT_FALSE(blip.IsPlaying());
+  hum.SetVolume(0.5f);
+  EXPECT_FLOAT_EQ(Audio::NullDevice()->Gain(humVoice), 0.2f);
+  Frames(120);
+  EXPECT_GT(Audio::NullDevice()->StreamFramesPlayed(), 1900);
+  EXPECT_EQ(Audio::NullDevice()->StreamUnderruns(), 0);
+}
+
+// An output that comes back only after a while: the failure is said once, and the device is
+// tried again every 5 s until it opens.
+class UnpluggedDevice : public QuietDevice {
+ public:
+  static inline int failuresLeft = 0;
+  static inline int opens = 0;
+  bool unplugged = false;
+
+  bool Open(std::string& error) override {
+    ++opens;
+    if (failuresLeft <= 0) return true;
+    --failuresLeft;
+    error = "no headset";
+    return false;
+  }
+  std::string Name() const override { return "headset"; }
+  bool IsDisconnected() const override { return unplugged; }
+  std::unique_ptr<AudioDevice> Reopened() const override { return std::make_unique<UnpluggedDevice>(); }
+};
+
+TEST_F(AudioTest, AnOutputThatStaysAwayIsTriedAgainUntilItComesBack) {
+  UnpluggedDevice::failuresLeft = 0;
+  UnpluggedDevice::opens = 0;
+  auto device = std::make_unique<UnpluggedDevice>();
+  UnpluggedDevice* first = device.get();
+  Audio::Start(std::move(device), false);
+  const auto music = Ramp("music", 2.0f);
+  Audio::PlayMusic(SoundOf(music));
+  ASSERT_EQ(UnpluggedDevice::streaming, music);
+
+  Log::Capture log;
+  UnpluggedDevice::failuresLeft = 2;
+  first->unplugged = true;
+  float seconds = 0.0f;
+  for (int i = 0; i < 3000 && UnpluggedDevice::opens < 4; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Frames(1, 0.1f);
+    seconds += 0.1f;
+  }
+  Frames(1);
+  ASSERT_TRUE(Audio::HasDevice()) << log.Text();
+  EXPECT_EQ(UnpluggedDevice::opens, 4);  // the first open, two that failed, the one that worked
+  EXPECT_GE(seconds, 10.0f);             // two waits of 5 s between the tries
+  EXPECT_EQ(UnpluggedDevice::streaming, music);
+  std::vector<std::string> warnings;
+  for (const auto& entry : log.Entries())
+    if (entry.text.find("audio: no sound") == 0) warnings.push_back(entry.text);
+  EXPECT_EQ(warnings,
+            std::vector<std::string>{"audio: no sound from headset (no headset; trying again every 5 s); "
+                                     "the game plays on silently"});
 }
 
 }  // namespace

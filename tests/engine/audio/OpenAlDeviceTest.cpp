@@ -80,4 +80,33 @@ TEST(OpenAlDeviceTest, EffectsMusicAndPausingReachTheMix) {
   EXPECT_GT(Rms(mix, 5.1, 5.9), 0.05);
 }
 
+// The game's pause holds a looped effect in the mix, through a window pause too, and lets it go on.
+TEST(OpenAlDeviceTest, PausedEffectsAreSilentUntilLetGo) {
+  TempFolder folder;
+  const std::string file = folder / "paused.wav";
+  Audio::Reset();
+  Audio::Start(OpenAlDevice::Capture(file), false);
+  ASSERT_TRUE(Audio::HasDevice()) << "OpenAL Soft's loopback device did not open";
+  Sound hum;
+  hum.clip = Tone("hum", 0.5f, 330.0f);
+  const VoiceHandle voice = Audio::Play(hum, 1.0f, true);
+  Seconds(1.0);  // 0..1 the hum
+  Audio::PauseEffects(true);
+  Seconds(0.5);  // 1..1.5 held
+  Audio::SetPaused(true);
+  Audio::SetPaused(false);
+  Seconds(0.5);  // 1.5..2 still held
+  EXPECT_TRUE(voice.IsPlaying());
+  Audio::PauseEffects(false);
+  Seconds(1.0);  // 2..3 the hum again
+  Audio::Reset();
+
+  AudioClip mix;
+  std::string error;
+  ASSERT_TRUE(AudioClip::DecodeWav(TempFolder::ReadFile(file), mix, error)) << error;
+  EXPECT_GT(Rms(mix, 0.1, 0.9), 0.05);
+  EXPECT_LT(Rms(mix, 1.05, 1.95), 0.001);
+  EXPECT_GT(Rms(mix, 2.1, 2.9), 0.05);
+}
+
 }  // namespace

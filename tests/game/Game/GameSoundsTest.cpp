@@ -38,6 +38,15 @@ drag object "Plug A1" to object "Lot 1 Socket" over 0.5
 wait-until state FinishSuccess timeout 9
 )";
 
+// From the start to the first car parked in level 1's lot.
+constexpr const char* kFirstCarParked = R"(
+network reachable
+wait-until state Menu timeout 5
+wait 1
+click TapToStartButton
+wait-until parked "Lot 1" timeout 6
+)";
+
 struct Played {
   std::string report;       // the runner's report, with the frames every step took
   uint32_t nextRandom = 0;  // the game's random source after the run
@@ -88,6 +97,15 @@ class GameSoundsTest : public ::testing::Test {
     return run;
   }
 
+  // Plays `script` on from where `scene` is.
+  static void Continue(engine::Scene& scene, const char* script) {
+    tools::Scenario scenario;
+    std::string error;
+    EXPECT_TRUE(tools::ParseScenario(script, "sound.scenario", scenario, error)) << error;
+    std::ostringstream out;
+    EXPECT_TRUE(tools::RunScenario(scene, scenario, tools::ScenarioOptions{}, out)) << out.str();
+  }
+
   std::unique_ptr<engine::KeyValueStore> _store;
   std::filesystem::path _previous;
 };
@@ -111,13 +129,7 @@ TEST_F(GameSoundsTest, TheCableRustlesWhileAPlugIsDraggedAndStopsWhenItIsLetGo) 
   engine::Audio::Reset();
   engine::Scene scene;
   ASSERT_TRUE(engine::SceneFile::Load(scene, "scenes/main.json").ok());
-  const auto play = [&](const char* script) {
-    tools::Scenario scenario;
-    std::string error;
-    EXPECT_TRUE(tools::ParseScenario(script, "drag.scenario", scenario, error)) << error;
-    std::ostringstream out;
-    EXPECT_TRUE(tools::RunScenario(scene, scenario, tools::ScenarioOptions{}, out)) << out.str();
-  };
+  const auto play = [&](const char* script) { Continue(scene, script); };
   // The rustle's voice and the gain it plays at now.
   const auto rustle = [] {
     int voice = -1;
@@ -125,15 +137,8 @@ TEST_F(GameSoundsTest, TheCableRustlesWhileAPlugIsDraggedAndStopsWhenItIsLetGo) 
       if (e.kind == engine::AudioEvent::Kind::Play && e.clip->path == "audio/plug-drag.wav") voice = e.voice;
     return std::make_pair(voice, voice >= 0 ? engine::Audio::NullDevice()->Gain(voice) : -1.0f);
   };
-  play(R"(
-network reachable
-wait-until state Menu timeout 5
-wait 1
-click TapToStartButton
-wait-until parked "Lot 1" timeout 6
-press object "Plug A1"
-wait 0.2
-)");
+  play(kFirstCarParked);
+  play("press object \"Plug A1\"\nwait 0.2\n");
   const auto [voice, atRest] = rustle();
   ASSERT_GE(voice, 0);
   EXPECT_FLOAT_EQ(atRest, 0.0f);  // held still (the camera has come to rest too): silent
@@ -160,3 +165,42 @@ wait 3
 }
 
 }  // namespace
+
+// The pause button holds the board's sounds (the charge's hum) where they are; the pause card's
+// clicks and the music play on, and Resume lets the hum go on until the car is charged.
+TEST_F(GameSoundsTest, APauseHoldsTheBoardsSoundsAndResumeLetsThemGoOn) {
+  engine::Audio::Reset();
+  engine::Scene scene;
+  ASSERT_TRUE(engine::SceneFile::Load(scene, "scenes/main.json").ok());
+  const auto play = [&](const char* script) { Continue(scene, script); };
+  // The kinds of the record for `path` ("" for the requests naming no clip: stops, the music's stop).
+  const auto kinds = [](const std::string& path) {
+    std::vector<engine::AudioEvent::Kind> out;
+    for (const engine::AudioEvent& e : engine::Audio::Recorded())
+      if (path.empty() ? !e.clip : (e.clip && e.clip->path == path)) out.push_back(e.kind);
+    return out;
+  };
+  using Kind = engine::AudioEvent::Kind;
+  play(kFirstCarParked);
+  play("drag object \"Plug A1\" to object \"Lot 1 Socket\" over 0.5\nwait 1\n");
+  int hum = -1;
+  for (const engine::AudioEvent& e : engine::Audio::Recorded())
+    if (e.kind == Kind::Play && e.clip->path == "audio/charge-loop.wav") hum = e.voice;
+  ASSERT_GE(hum, 0);
+  engine::Audio::ClearRecorded();
+  play("click PauseButton\nwait 6\n");  // longer than the rest of the charge
+  EXPECT_TRUE(engine::Audio::AreEffectsPaused());
+  EXPECT_EQ(kinds("audio/charge-loop.wav"), std::vector<Kind>{Kind::VoicePause});
+  EXPECT_EQ(kinds("audio/button.wav"), std::vector<Kind>{Kind::Play});  // the click plays out
+  EXPECT_TRUE(kinds("audio/car-charged.wav").empty());
+  EXPECT_TRUE(kinds("").empty());  // the music did not stop
+  EXPECT_GT(engine::Audio::NullDevice()->Gain(hum), 0.0f);  // held, not stopped
+
+  engine::Audio::ClearRecorded();
+  play("click ResumeButton\nwait 4\n");
+  EXPECT_FALSE(engine::Audio::AreEffectsPaused());
+  const std::vector<Kind> humAfter = kinds("audio/charge-loop.wav");
+  ASSERT_FALSE(humAfter.empty());
+  EXPECT_EQ(humAfter.front(), Kind::VoiceResume);
+  EXPECT_EQ(kinds("audio/car-charged.wav"), std::vector<Kind>{Kind::Play});
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -150,6 +151,50 @@ TEST_F(SdlWindowTest, AMinimisedWindowRunsNoFramesAndResumesWithANormalFrame) {
   const int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
   EXPECT_FLOAT_EQ(times.deltas[6], 1.0f / static_cast<float>(fps));
   for (float dt : times.deltas) EXPECT_LT(dt, 0.25f);
+}
+
+TEST_F(SdlWindowTest, WorkAlongsideTheOpeningSeesNoScreenAndItsFailureClosesTheWindowUnseen) {
+  // The game loads its scene alongside: what that work sees must be what it saw before the window
+  // existed, and content it refuses leaves no window and no frame behind.
+  struct Case {
+    const char* what;
+    bool workSucceeds;
+    int expected;  // RunWindowed's result
+  };
+  const Case cases[] = {{"work succeeds", true, 2}, {"work fails", false, -2}};
+  for (const Case& c : cases) {
+    Screen::Set(123, 456, 100.0f);
+    Scene scene;
+    WindowOptions options;
+    options.offscreen = true;
+    options.frames = 2;
+    int screenWidthSeen = 0;
+    int framesRun = 0;
+    const int run = RunWindowed(
+        scene, options,
+        [&](int) {
+          ++framesRun;
+          return true;
+        },
+        [&] {
+          // Slower than the window, so the opening has to wait for it.
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+          screenWidthSeen = Screen::Width();
+          scene.CreateGameObject("loaded");
+          return c.workSucceeds;
+        });
+    EXPECT_EQ(run, c.expected) << c.what << " (needs SDL's offscreen video driver)";
+    EXPECT_EQ(screenWidthSeen, 123) << c.what;
+    EXPECT_EQ(framesRun, c.workSucceeds ? 2 : 0) << c.what;
+    EXPECT_NE(scene.Find("loaded"), nullptr) << c.what;
+  }
+  // An exception thrown by the work reaches the caller, as it would without a window.
+  Scene scene;
+  WindowOptions options;
+  options.offscreen = true;
+  options.frames = 1;
+  EXPECT_THROW(RunWindowed(scene, options, {}, []() -> bool { throw std::runtime_error("bad file"); }),
+               std::runtime_error);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/gl/GlRenderer.h"
@@ -100,6 +101,54 @@ TEST_F(FontTest, MeasureAgreesWithLayoutAndBestFitShrinksUntilTheBlockFits) {
   EXPECT_LE(atFit.width, 250.5f);
   EXPECT_LE(atFit.height, 40.5f);
   EXPECT_FLOAT_EQ(font.FitPixels(*atlas, text, 32.0f, 20.0f, 30.0f, 10.0f, false), 20.0f);
+}
+
+TEST(FontAtlasTest, GlyphsDrawnAsTextNeedsThemLookAndSitAsInTheWholeAtlas) {
+  // The renderer draws glyphs into an atlas as labels first need them; each must land where the
+  // atlas of every glyph has it, with the same pixels, so that text looks the same either way.
+  const std::string path = GlRenderer::FindFont({});
+  ASSERT_FALSE(path.empty()) << "DejaVuSans-Bold.ttf (fonts-dejavu-core) is needed";
+  Font whole;
+  Font lazy;
+  ASSERT_TRUE(whole.Load(path));
+  ASSERT_TRUE(lazy.Load(path));
+  const char* texts[] = {"LOADING...", "CHARGE LOT", "LEVEL 17", "0123456789 \xE2\x82\xAC \xC3\xA9t\xC3\xA9",
+                         "\xE2\x9C\x93 \xE2\x9A\xA1 \xE2\x80\xA2", "\xE4\xB8\xAD?"};
+  for (int size : {33, 89}) {
+    const Font::Atlas& all = whole.Bake(size);
+    Font::Atlas* grown = &lazy.BakeFor(size, texts[0]);
+    EXPECT_TRUE(grown->dirty);  // the renderer uploads it again
+    grown->dirty = false;
+    for (const char* text : texts) EXPECT_EQ(&lazy.BakeFor(size, text), grown);
+    grown->dirty = false;
+    ASSERT_EQ(grown->width, all.width);
+    ASSERT_EQ(grown->height, all.height);
+    EXPECT_LT(grown->glyphs.size(), all.glyphs.size());
+    for (const Font::Glyph& g : grown->glyphs) {
+      const Font::Glyph* w = all.Find(g.codepoint);
+      ASSERT_NE(w, nullptr);
+      ASSERT_EQ(w->codepoint, g.codepoint);
+      EXPECT_EQ(std::make_tuple(g.s0, g.t0, g.s1, g.t1, g.x0, g.y0, g.x1, g.y1, g.advance),
+                std::make_tuple(w->s0, w->t0, w->s1, w->t1, w->x0, w->y0, w->x1, w->y1, w->advance))
+          << "U+" << std::hex << g.codepoint << " at " << std::dec << size << " px";
+      // The glyph's texels, with the padding round it.
+      const int x0 = static_cast<int>(g.s0 * static_cast<float>(all.width)) - 1;
+      const int x1 = static_cast<int>(g.s1 * static_cast<float>(all.width)) + 1;
+      const int y0 = static_cast<int>(g.t0 * static_cast<float>(all.height)) - 1;
+      const int y1 = static_cast<int>(g.t1 * static_cast<float>(all.height)) + 1;
+      int different = 0;
+      for (int y = std::max(y0, 0); y < std::min(y1, all.height); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, all.width); ++x) {
+          const size_t at = static_cast<size_t>(y) * static_cast<size_t>(all.width) + static_cast<size_t>(x);
+          different += grown->pixels[at] != all.pixels[at] ? 1 : 0;
+        }
+      EXPECT_EQ(different, 0) << "U+" << std::hex << g.codepoint;
+    }
+    // What the font lacks (a CJK sign) reads as '?', and asking again draws nothing more.
+    EXPECT_EQ(grown->Find(0x4E2D)->codepoint, static_cast<uint32_t>('?'));
+    lazy.BakeFor(size, texts[5]);
+    EXPECT_FALSE(grown->dirty);
+  }
 }
 
 }  // namespace

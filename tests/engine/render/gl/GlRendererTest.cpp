@@ -21,6 +21,11 @@ TEST(GlRendererTest, TheShaderSetCompilesAsGlslEs300) {
   GlRenderer::Options o;
   o.glslHeader = GlShaderSources::EsHeader;
   EXPECT_TRUE(es.Initialise(o, error)) << error;
+  // Left for after the first frame, the same programs still compile, as a call makes them.
+  GlRenderer deferred;
+  o.deferPrograms = true;
+  EXPECT_TRUE(deferred.Initialise(o, error)) << error;
+  EXPECT_TRUE(deferred.FinishPrograms(error)) << error;
   Screen::Set(540, 960, 160.0f);
 }
 
