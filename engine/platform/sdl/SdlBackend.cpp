@@ -129,6 +129,8 @@ bool RenderOffscreen(Scene& scene, int frames, const WindowOptions& options, std
   o.offscreen = true;
   o.fullscreen = false;
   o.vsync = false;
+  // Never timed, so never picked: a screenshot shows the quality the options give.
+  o.autoQuality = false;
   SdlWindow window;
   std::string error;
   if (!window.Open(o, error)) {

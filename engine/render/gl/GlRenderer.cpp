@@ -177,6 +177,7 @@ bool GlRenderer::Initialise(const Options& options, std::string& error) {
   _quality.msaaSamples = std::max(options.msaaSamples, 0);
   _quality.shadowMapSize = _shadowSize;
   _quality.resolutionScale = std::clamp(options.resolutionScale, 0.25f, 1.0f);
+  _windowMultisampled = options.windowMultisampled;
   if (options.autoQuality) SetAutoQuality(true);
 
   const std::string fontPath = FindFont(options.fontPaths);
@@ -452,7 +453,7 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
   const float scale = _quality.resolutionScale;
   int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
   int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-  bool own = samples > 0 || sceneWidth != width || sceneHeight != height;
+  bool own = !_windowMultisampled && (samples > 0 || sceneWidth != width || sceneHeight != height);
   if (own && !_targetFailed && !EnsureSceneTarget(sceneWidth, sceneHeight, samples)) {
     Log::Warning("GlRenderer: the driver refused a " + std::to_string(sceneWidth) + "x" +
                  std::to_string(sceneHeight) + " target with " + std::to_string(samples) +

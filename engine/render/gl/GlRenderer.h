@@ -65,6 +65,9 @@ class GlRenderer {
     float resolutionScale = 1.0f;
     /// Pick the quality from the reported frame times, starting from the values above.
     bool autoQuality = false;
+    /// The window is multisampled itself: the scene is drawn straight into it at full
+    /// resolution whatever the quality asks (a blit cannot write a multisampled target).
+    bool windowMultisampled = false;
     /// Compile only the UI program in Initialise and the others after the first frame (or when
     /// first used), so that a first frame of UI alone (a loading screen) waits for no other
     /// shader. A driver with GL_KHR_parallel_shader_compile starts on them at once, on its own
@@ -253,6 +256,7 @@ class GlRenderer {
   GLuint _resolveFbo = 0, _resolveColor = 0;
   int _targetWidth = 0, _targetHeight = 0, _targetSamples = -1;
   bool _targetFailed = false;
+  bool _windowMultisampled = false;
   bool _directResolve = true;  // until the driver refuses a resolve straight into the window
 
   // Shadows.
