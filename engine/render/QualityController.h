@@ -37,7 +37,7 @@ class QualityController {
     int windowFrames = 20;
     int settleFrames = 6;
     int holdFrames = 120;
-    int failFrames = 120;
+    int failFrames = 600;
     int retryFrames = 600;
     int maxRetryFrames = 600 * 32;
     int probeFrames = 1800;

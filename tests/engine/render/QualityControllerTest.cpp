@@ -38,7 +38,7 @@ const Machine kMachines[] = {
     // Paced by vsync, the steps within budget look alike (one period): it stops at the first.
     {"software GL, vsync", {30, 24, 22, 15, 9, 7}, 1800, -1, -1, 1.0, 0, true, 3, 3, 180},
     // A burst of load under vsync: down, and back up through probes once it is over.
-    {"burst, vsync", {6, 5, 4.5, 4, 3, 3}, 4000, 300, 420, 8.0, 0, true, 0, 12, 3200},
+    {"burst, vsync", {6, 5, 4.5, 4, 3, 3}, 7000, 300, 420, 8.0, 0, true, 0, 12, 6000},
     // Within budget but without the room to step up: stays where it starts.
     {"close to budget", {14, 9, 8, 6, 4, 3}, 3000, -1, -1, 1.0, 0, false, 0, 0, 0},
     // Slower than every step: down to the cheapest, two steps at a time while over twice the
