@@ -99,3 +99,27 @@ void PhysicsPass300(benchmark::State& state) {
 BENCHMARK(PhysicsPass300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// DestroyColliderScene/ROWS: W3's scene of ROWS rows (40 colliders a row: 2,000, 20,000 and 200,000
+// colliders), after one frame, destroyed whole: every collider and body leaves the physics world.
+// The cost per collider should not grow with the count.
+void DestroyColliderScene(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto scene = std::make_unique<Scene>();
+    workloads::FillTriggerSweep(*scene, rows);
+    scene->RunFrame(kFrame);
+    state.ResumeTiming();
+    scene.reset();
+  }
+  const int64_t colliders = static_cast<int64_t>(rows) * workloads::kSweepColumns * 2;
+  state.SetItemsProcessed(state.iterations() * colliders);
+  state.counters["colliders"] = static_cast<double>(colliders);
+}
+
+}  // namespace
+
+BENCHMARK(DestroyColliderScene)->Arg(50)->Arg(500)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);

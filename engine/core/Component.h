@@ -74,9 +74,20 @@ class Component : public Object {
   virtual void Update() { _hasNoUpdate = true; }
   /// After every Update, routine and tween of the frame.
   virtual void LateUpdate() { _hasNoLateUpdate = true; }
-  virtual void OnTriggerEnter(Collider& other) { (void)other; }
-  virtual void OnTriggerStay(Collider& other) { (void)other; }
-  virtual void OnTriggerExit(Collider& other) { (void)other; }
+  /// The trigger hooks (engine/physics). As with Update, a class that leaves one as it is here is
+  /// not called for it again: an override never needs to call these.
+  virtual void OnTriggerEnter(Collider& other) {
+    (void)other;
+    _hasNoTriggerEnter = true;
+  }
+  virtual void OnTriggerStay(Collider& other) {
+    (void)other;
+    _hasNoTriggerStay = true;
+  }
+  virtual void OnTriggerExit(Collider& other) {
+    (void)other;
+    _hasNoTriggerExit = true;
+  }
   virtual void OnControllerColliderHit(const ControllerColliderHit& hit) { (void)hit; }
   /// Once, at the end of the frame in which the component or its object was destroyed
   /// (only for components that had awoken).
@@ -97,6 +108,9 @@ class Component : public Object {
   bool _destroyRequested : 1 = false;
   bool _hasNoUpdate : 1 = false;      // its Update is Component's own, which does nothing
   bool _hasNoLateUpdate : 1 = false;  // the same for LateUpdate
+  bool _hasNoTriggerEnter : 1 = false;  // the same for the trigger hooks
+  bool _hasNoTriggerStay : 1 = false;
+  bool _hasNoTriggerExit : 1 = false;
   // Slots in the scene's lists (creation order), or kNoSlot.
   static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
   uint32_t _updateSlot = kNoSlot;

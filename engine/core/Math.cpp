@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/quaternion.hpp>
@@ -28,13 +29,27 @@ Quat TurnAbout(float degrees, const Vec3& unitAxis) {
   if (degrees == 0.0f && !std::signbit(degrees)) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
   return glm::angleAxis(degrees * Deg2Rad, unitAxis);
 }
-}  // namespace
 
-Quat Euler(const Vec3& degrees) {
+Quat EulerUncached(const Vec3& degrees) {
   const Quat qx = TurnAbout(degrees.x, Right);
   const Quat qy = TurnAbout(degrees.y, Up);
   const Quat qz = TurnAbout(degrees.z, Forward);
   return qy * qx * qz;
+}
+}  // namespace
+
+Quat detail::EulerWorkedOut(const Vec3& degrees) {
+  const Quat q = EulerUncached(degrees);
+  LastEuler& last = t_lastEuler;
+  last.degrees[0] = Bits(degrees.x);
+  last.degrees[1] = Bits(degrees.y);
+  last.degrees[2] = Bits(degrees.z);
+  last.turn[0] = q.w;
+  last.turn[1] = q.x;
+  last.turn[2] = q.y;
+  last.turn[3] = q.z;
+  last.known = true;
+  return q;
 }
 
 namespace {

@@ -5,6 +5,9 @@
 // forward (0,0,1) to right (1,0,0). Euler angles are in degrees and are applied z first, then x,
 // then y (so the rotation is Ry * Rx * Rz).
 
+#include <cstdint>
+#include <cstring>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -49,8 +52,33 @@ inline constexpr Vec3 Up{0.0f, 1.0f, 0.0f};
 inline constexpr Vec3 Right{1.0f, 0.0f, 0.0f};
 inline constexpr Vec3 Forward{0.0f, 0.0f, 1.0f};
 
+namespace detail {
+// The last turn Euler worked out, by the bits of its degrees: a frame asks for the same step again
+// and again (every spinner turns by the frame's degrees), and the answer is the very same
+// quaternion. Plain numbers, so that it needs no initialisation at run time.
+struct LastEuler {
+  uint32_t degrees[3] = {0u, 0u, 0u};
+  float turn[4] = {1.0f, 0.0f, 0.0f, 0.0f};  // w, x, y, z
+  bool known = false;
+};
+inline thread_local LastEuler t_lastEuler;
+/// Euler's answer worked out, and kept in t_lastEuler.
+Quat EulerWorkedOut(const Vec3& degrees);
+inline uint32_t Bits(float f) {
+  uint32_t b = 0;
+  std::memcpy(&b, &f, sizeof(b));
+  return b;
+}
+}  // namespace detail
+
 /// Rotation from Euler angles in degrees (z, then x, then y).
-Quat Euler(const Vec3& degrees);
+inline Quat Euler(const Vec3& degrees) {
+  const detail::LastEuler& last = detail::t_lastEuler;
+  if (last.known && detail::Bits(degrees.x) == last.degrees[0] && detail::Bits(degrees.y) == last.degrees[1] &&
+      detail::Bits(degrees.z) == last.degrees[2])
+    return Quat(last.turn[0], last.turn[1], last.turn[2], last.turn[3]);
+  return detail::EulerWorkedOut(degrees);
+}
 inline Quat Euler(float x, float y, float z) { return Euler(Vec3(x, y, z)); }
 /// Euler angles in degrees, each in [0, 360), of a rotation; the inverse of Euler.
 Vec3 EulerAngles(const Quat& q);

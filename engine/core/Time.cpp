@@ -3,28 +3,12 @@
 #include <algorithm>
 
 namespace engine {
-namespace {
-
-struct Clock {
-  float deltaTime = 0.0f;
-  float unscaledDeltaTime = 0.0f;
-  double seconds = 0.0;
-  double unscaledSeconds = 0.0;
-  int frameCount = 0;
-  float timeScale = 1.0f;
-  int targetFrameRate = -1;
-  float maximumDeltaTime = 1.0f / 3.0f;
-};
-
+namespace detail {
 Clock g_clock;
+}  // namespace detail
 
-}  // namespace
+using detail::g_clock;
 
-float Time::DeltaTime() { return g_clock.deltaTime; }
-float Time::UnscaledDeltaTime() { return g_clock.unscaledDeltaTime; }
-double Time::Seconds() { return g_clock.seconds; }
-double Time::UnscaledSeconds() { return g_clock.unscaledSeconds; }
-int Time::FrameCount() { return g_clock.frameCount; }
 float Time::TimeScale() { return g_clock.timeScale; }
 void Time::SetTimeScale(float scale) { g_clock.timeScale = std::max(scale, 0.0f); }
 int Time::TargetFrameRate() { return g_clock.targetFrameRate; }
@@ -41,6 +25,6 @@ void Time::BeginFrame(float unscaledSeconds) {
   ++g_clock.frameCount;
 }
 
-void Time::Reset() { g_clock = Clock{}; }
+void Time::Reset() { g_clock = detail::Clock{}; }
 
 }  // namespace engine

@@ -8,8 +8,7 @@
 
 namespace engine {
 
-void Transform::MarkDirty() const {
-  if (_dirty) return;  // a stale node's whole subtree is already stale
+void Transform::MarkSubtreeDirty() const {
   _dirty = true;
   ++_worldVersion;
   for (const Transform* c : _children) c->MarkDirty();
@@ -28,14 +27,6 @@ void Transform::Refresh() const {
   }
   _dirty = false;
 }
-
-namespace {
-// The very same bits: a value written again changes nothing (unlike ==, which takes -0 for 0).
-template <class V>
-bool Same(const V& a, const V& b) {
-  return std::memcmp(&a, &b, sizeof(V)) == 0;
-}
-}  // namespace
 
 namespace {
 // Memory of destroyed transforms' child lists, for the transforms made after them (capped).
@@ -62,21 +53,8 @@ Transform::~Transform() {
 
 // Setting the value already held leaves the cached matrices as they are: they were made from the
 // same values, and the subtree below need not be walked.
-void Transform::SetLocalPosition(const Vec3& p) {
-  if (Same(p, _localPosition)) return;
-  _localPosition = p;
-  MarkDirty();
-}
-
-void Transform::SetLocalRotation(const Quat& q) {
-  const Quat n = glm::normalize(q);
-  if (Same(n, _localRotation)) return;
-  _localRotation = n;
-  MarkDirty();
-}
-
 void Transform::SetLocalScale(const Vec3& s) {
-  if (Same(s, _localScale)) return;
+  if (SameBits(s, _localScale)) return;
   _localScale = s;
   MarkDirty();
 }
@@ -96,9 +74,7 @@ Vec3 Transform::position() const {
   return Vec3(_localToWorld[3]);
 }
 
-void Transform::SetPosition(const Vec3& p) {
-  SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
-}
+void Transform::SetPositionUnderParent(const Vec3& p) { SetLocalPosition(_parent->InverseTransformPoint(p)); }
 
 Quat Transform::rotation() const {
   Refresh();
@@ -132,10 +108,6 @@ void Transform::SetForward(const Vec3& direction) { SetRotation(Math::LookRotati
 void Transform::LookAt(const Vec3& worldPoint, const Vec3& worldUp) {
   const Vec3 d = worldPoint - position();
   if (glm::length(d) > 1e-9f) SetRotation(Math::LookRotation(d, worldUp));
-}
-
-void Transform::Rotate(const Vec3& eulerDegrees) {
-  SetLocalRotation(_localRotation * Math::Euler(eulerDegrees));
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1.0f)); }

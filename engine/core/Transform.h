@@ -2,6 +2,7 @@
 // Position, rotation and scale of a GameObject, and its place in the hierarchy.
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,9 +16,18 @@ class alignas(64) Transform final : public Component {
  public:
   // ---- local placement (relative to the parent) ----
   Vec3 localPosition() const { return _localPosition; }
-  void SetLocalPosition(const Vec3& p);
+  void SetLocalPosition(const Vec3& p) {
+    if (SameBits(p, _localPosition)) return;
+    _localPosition = p;
+    MarkDirty();
+  }
   Quat localRotation() const { return _localRotation; }
-  void SetLocalRotation(const Quat& q);
+  void SetLocalRotation(const Quat& q) {
+    const Quat n = glm::normalize(q);
+    if (SameBits(n, _localRotation)) return;
+    _localRotation = n;
+    MarkDirty();
+  }
   Vec3 localScale() const { return _localScale; }
   void SetLocalScale(const Vec3& s);
   /// Local rotation as Euler degrees (z, then x, then y), each in [0, 360).
@@ -26,7 +36,13 @@ class alignas(64) Transform final : public Component {
 
   // ---- world placement ----
   Vec3 position() const;
-  void SetPosition(const Vec3& p);
+  void SetPosition(const Vec3& p) {
+    if (_parent) {
+      SetPositionUnderParent(p);
+    } else {
+      SetLocalPosition(p);
+    }
+  }
   Quat rotation() const;
   void SetRotation(const Quat& q);
   Vec3 eulerAngles() const;
@@ -44,7 +60,7 @@ class alignas(64) Transform final : public Component {
   void LookAt(const Vec3& worldPoint, const Vec3& worldUp = Math::Up);
   void Translate(const Vec3& worldOffset) { SetPosition(position() + worldOffset); }
   /// Rotates by Euler degrees about the object's own axes.
-  void Rotate(const Vec3& eulerDegrees);
+  void Rotate(const Vec3& eulerDegrees) { SetLocalRotation(_localRotation * Math::Euler(eulerDegrees)); }
 
   Mat4 localToWorldMatrix() const;
   Mat4 worldToLocalMatrix() const;
@@ -81,7 +97,9 @@ class alignas(64) Transform final : public Component {
     v("localScale", _localScale);
   }
   /// Marks the cached world matrices of this subtree stale (after a reflected write).
-  void MarkDirty() const;
+  void MarkDirty() const {
+    if (!_dirty) MarkSubtreeDirty();  // a stale node's whole subtree is already stale
+  }
   /// A number that changes whenever the world placement may have changed since it was last read
   /// (the matrices went stale): what is worked out from the placement can be kept while it stays.
   uint32_t worldVersion() const { return _worldVersion; }
@@ -90,6 +108,22 @@ class alignas(64) Transform final : public Component {
   friend class Scene;
   friend class GameObject;
   void Refresh() const;
+  void MarkSubtreeDirty() const;
+  void SetPositionUnderParent(const Vec3& p);
+  // The very same bits: a value written again changes nothing (unlike ==, which takes -0 for 0).
+  // Compared word by word, so that it compiles to a few loads and no call.
+  template <class V>
+  static bool SameBits(const V& a, const V& b) {
+    static_assert(sizeof(V) % sizeof(uint32_t) == 0);
+    constexpr size_t kWords = sizeof(V) / sizeof(uint32_t);
+    uint32_t x[kWords];
+    uint32_t y[kWords];
+    std::memcpy(x, &a, sizeof(V));
+    std::memcpy(y, &b, sizeof(V));
+    uint32_t differ = 0;
+    for (size_t i = 0; i < kWords; ++i) differ |= x[i] ^ y[i];
+    return differ == 0;
+  }
 
   Transform* _parent = nullptr;
   Vec3 _localPosition{0.0f};

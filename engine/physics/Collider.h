@@ -67,6 +67,9 @@ class Collider : public Component {
   uint64_t _creationIndex = 0;
   uint32_t _registration = 0;  // counts registrations, so a contact knows which one it belongs to
   bool _registered = false;
+  // The world's pass whose contacts (kept till the next pass) last included this collider: when
+  // it is not the latest, removing the collider need not look through the contacts.
+  uint64_t _contactPass = 0;
 
   // The last shape worked out, and what it was worked out from.
   mutable bool _shapeKnown = false;

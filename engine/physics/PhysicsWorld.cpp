@@ -38,7 +38,22 @@ void PhysicsWorld::Add(Collider& collider) {
   const uint64_t index = collider._creationIndex;
   const auto at = std::lower_bound(_colliders.begin(), _colliders.end(), index,
                                    [](const Registered& r, uint64_t i) { return r.index < i; });
+  if (at != _colliders.end() && at->index == index) {  // its own hole, left when it was removed
+    at->collider = Ref<Collider>(collider);
+    --_colliderHoles;
+    return;
+  }
   _colliders.insert(at, Registered{index, Ref<Collider>(collider)});
+}
+
+// Removing leaves a hole (an empty Ref, which every walk of the list passes over already), so
+// that taking many colliders out (a scene torn down) costs a search each, not a shift of the list;
+// the holes are closed once they are half the list.
+void PhysicsWorld::CompactColliders() {
+  _colliders.erase(std::remove_if(_colliders.begin(), _colliders.end(),
+                                  [](const Registered& r) { return !r.collider.WasSet(); }),
+                   _colliders.end());
+  _colliderHoles = 0;
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -47,8 +62,14 @@ void PhysicsWorld::Remove(Collider& collider) {
   const uint64_t index = collider._creationIndex;
   const auto at = std::lower_bound(_colliders.begin(), _colliders.end(), index,
                                    [](const Registered& r, uint64_t i) { return r.index < i; });
-  if (at != _colliders.end() && at->index == index) _colliders.erase(at);
-  // Its contacts end now; their exits go out in the next pass.
+  if (at != _colliders.end() && at->index == index && at->collider.WasSet()) {
+    at->collider.Reset();
+    ++_colliderHoles;
+    if (_colliderHoles * 2 > _colliders.size()) CompactColliders();
+  }
+  // Its contacts end now; their exits go out in the next pass. A collider in none of the
+  // contacts kept from the last pass has nothing to end.
+  if (collider._contactPass != _pass) return;
   for (const Contact& c : _contacts) {
     if ((c.a != index && c.b != index) || !c.entered) continue;
     _pendingExits.push_back(Event{EventKind::Exit, c.a, c.b, c.colliderA, c.colliderB, 0, 0});
@@ -58,13 +79,33 @@ void PhysicsWorld::Remove(Collider& collider) {
                   _contacts.end());
 }
 
+// A body knows its slot in the list: adding and removing are constant time, and removing leaves a
+// hole that the walk passes over, closed once the holes are half the list.
 void PhysicsWorld::AddBody(Rigidbody& body) {
-  if (std::find(_bodies.begin(), _bodies.end(), Ref<Rigidbody>(body)) == _bodies.end())
-    _bodies.emplace_back(body);
+  if (body._worldSlot != Rigidbody::kNotListed) return;
+  body._worldSlot = static_cast<uint32_t>(_bodies.size());
+  _bodies.emplace_back(body);
+}
+
+void PhysicsWorld::CompactBodies() {
+  size_t kept = 0;
+  for (size_t i = 0; i < _bodies.size(); ++i) {
+    if (!_bodies[i].WasSet()) continue;
+    if (Rigidbody* b = _bodies[i].Get()) b->_worldSlot = static_cast<uint32_t>(kept);
+    _bodies[kept++] = _bodies[i];
+  }
+  _bodies.resize(kept);
+  _bodyHoles = 0;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
-  _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), Ref<Rigidbody>(body)), _bodies.end());
+  const uint32_t slot = body._worldSlot;
+  if (slot == Rigidbody::kNotListed) return;
+  body._worldSlot = Rigidbody::kNotListed;
+  if (slot >= _bodies.size() || _bodies[slot].Get() != &body) return;
+  _bodies[slot].Reset();
+  ++_bodyHoles;
+  if (_bodyHoles * 2 > _bodies.size()) CompactBodies();
 }
 
 void PhysicsWorld::OnComponentDestroyed(Component& component) {
@@ -148,7 +189,7 @@ void PhysicsWorld::ComputeEntries() {
     Entry& e = _entries[i];
     const bool staticSolid = !e.trigger && !e.hasBody;
     if (staticSolid && !anyTriggerBody) continue;
-    e.shape = e.collider->WorldShape();
+    e.shape = &e.collider->WorldShape();
     if (staticSolid) _staticSolids.push_back(i);
   }
 }
@@ -160,11 +201,55 @@ void PhysicsWorld::AddFound(uint32_t i, uint32_t j) {
   if (!ei.hasBody && !ej.hasBody) return;
   if (ei.hasBody && ej.hasBody && ei.body == ej.body) return;
   if (!LayersTouch(ei.layer, ej.layer)) return;
-  if (!ei.shape.Overlaps(ej.shape)) return;
+  if (!ei.shape->Overlaps(*ej.shape)) return;
   if (ei.index < ej.index) {
     _found.push_back(Found{ei.index, ej.index, i, j});
   } else {
     _found.push_back(Found{ej.index, ei.index, j, i});
+  }
+}
+
+namespace {
+
+// Sorts spans that are nearly in order already by insertion, which then costs about one comparison
+// a span; spans far out of order go to std::sort. Both give the one order operator< defines.
+template <class Span>
+void SortNearlySorted(std::vector<Span>& spans) {
+  const size_t n = spans.size();
+  size_t moves = 0;
+  const size_t mostMoves = 4 * n + 16;
+  for (size_t i = 1; i < n; ++i) {
+    if (!(spans[i] < spans[i - 1])) continue;
+    const Span x = spans[i];
+    size_t j = i;
+    while (j > 0 && x < spans[j - 1] && moves <= mostMoves) {
+      spans[j] = spans[j - 1];
+      --j;
+      ++moves;
+    }
+    spans[j] = x;
+    if (moves > mostMoves) {
+      std::sort(spans.begin(), spans.end());
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+template <class Wanted, class Place>
+void PhysicsWorld::LayOut(std::vector<uint32_t>& order, Wanted wanted, Place place) {
+  const uint32_t stamp = static_cast<uint32_t>(_pass) * 2u + (&order == &_moverOrder ? 0u : 1u) + 2u;
+  if (_laidOut.size() < _entries.size()) _laidOut.resize(_entries.size(), 0);
+  for (uint32_t i : order) {
+    if (i >= _entries.size() || _laidOut[i] == stamp || !wanted(i)) continue;
+    _laidOut[i] = stamp;
+    place(i);
+  }
+  for (uint32_t i = 0; i < _entries.size(); ++i) {
+    if (_laidOut[i] == stamp || !wanted(i)) continue;
+    _laidOut[i] = stamp;
+    place(i);
   }
 }
 
@@ -179,7 +264,7 @@ void PhysicsWorld::FindPairs() {
   size_t count = 0;
   size_t movers = 0;
   auto measure = [&](const Entry& e) {
-    const Vec3 c = 0.5f * (e.shape.bounds().min + e.shape.bounds().max);
+    const Vec3 c = 0.5f * (e.shape->bounds().min + e.shape->bounds().max);
     sum += c;
     sum2 += c * c;
     ++count;
@@ -198,25 +283,29 @@ void PhysicsWorld::FindPairs() {
   if (variance.z > variance[axis]) axis = 2;
 
   float moverLength = 0.0f;
+  size_t triggerMovers = 0;
   _strayMovers.clear();
-  for (uint32_t i = 0; i < _entries.size(); ++i) {
-    const Entry& e = _entries[i];
-    if (!e.hasBody) continue;
-    const Span span{e.shape.bounds().min[axis], e.shape.bounds().max[axis], i, e.shape.bounds()};
-    if (!std::isfinite(span.min) || !std::isfinite(span.max)) {
-      _strayMovers.push_back(i);  // cannot be sorted: meets every candidate
-      continue;
-    }
-    _moverSpans.push_back(span);
-    moverLength = std::max(moverLength, span.max - span.min);
-  }
+  // The spans are laid out in the order the last pass sorted them (the axis is seldom another).
+  LayOut(
+      _moverOrder, [&](uint32_t i) { return _entries[i].hasBody; },
+      [&](uint32_t i) {
+        const Entry& e = _entries[i];
+        triggerMovers += e.trigger ? 1 : 0;
+        const Span span{e.shape->bounds().min[axis], e.shape->bounds().max[axis], i, e.shape->bounds()};
+        if (!std::isfinite(span.min) || !std::isfinite(span.max)) {
+          _strayMovers.push_back(i);  // cannot be sorted: meets every candidate
+          return;
+        }
+        _moverSpans.push_back(span);
+        moverLength = std::max(moverLength, span.max - span.min);
+      });
   // A candidate much longer than the movers (a ground-sized trigger) would make every mover look
   // far back along the list: it is met by every mover instead.
   const float longest = 8.0f * moverLength;
   float otherLength = 0.0f;
   auto addOther = [&](uint32_t i) {
     const Entry& e = _entries[i];
-    const Span span{e.shape.bounds().min[axis], e.shape.bounds().max[axis], i, e.shape.bounds()};
+    const Span span{e.shape->bounds().min[axis], e.shape->bounds().max[axis], i, e.shape->bounds()};
     // Not finite, or far longer than a mover: met by every mover.
     if (!(span.max - span.min <= longest)) {
       _wide.push_back(i);
@@ -225,19 +314,22 @@ void PhysicsWorld::FindPairs() {
     _otherSpans.push_back(span);
     otherLength = std::max(otherLength, span.max - span.min);
   };
-  for (uint32_t i = 0; i < _entries.size(); ++i) {
-    const Entry& e = _entries[i];
-    if (e.trigger && !e.hasBody) addOther(i);
-  }
-  for (uint32_t k : _staticSolids) addOther(k);
-  std::sort(_moverSpans.begin(), _moverSpans.end());
-  std::sort(_otherSpans.begin(), _otherSpans.end());
+  // Triggers without a body, and the static solids when they count (those have a shape).
+  LayOut(
+      _otherOrder, [&](uint32_t i) { return !_entries[i].hasBody && _entries[i].shape; }, addOther);
+  SortNearlySorted(_moverSpans);
+  SortNearlySorted(_otherSpans);
+  _moverOrder.clear();
+  for (const Span& span : _moverSpans) _moverOrder.push_back(span.entry);
+  _otherOrder.clear();
+  for (const Span& span : _otherSpans) _otherOrder.push_back(span.entry);
 
   for (size_t m = 0; m < _moverSpans.size(); ++m) {
     const Span& mover = _moverSpans[m];
     // Other movers that begin within this one (each pair once, from the one that begins first).
     // Bounds that do not meet cannot hold shapes that do (AddFound tests the shapes themselves).
-    for (size_t k = m + 1; k < _moverSpans.size() && _moverSpans[k].min <= mover.max; ++k)
+    // Two movers meet only when one is a trigger: without trigger movers there is nothing to look for.
+    for (size_t k = m + 1; triggerMovers > 0 && k < _moverSpans.size() && _moverSpans[k].min <= mover.max; ++k)
       if (mover.bounds.Overlaps(_moverSpans[k].bounds)) AddFound(mover.entry, _moverSpans[k].entry);
     // Candidates that begin no further back than the longest of them can reach.
     const Span from{mover.min - otherLength, mover.min - otherLength, 0, Aabb{}};
@@ -261,6 +353,7 @@ void PhysicsWorld::FindPairs() {
 }
 
 void PhysicsWorld::MergeContacts() {
+  ++_pass;  // the contacts made below are this pass's
   _events.clear();
   _events.insert(_events.end(), _pendingExits.begin(), _pendingExits.end());
   _pendingExits.clear();
@@ -284,6 +377,8 @@ void PhysicsWorld::MergeContacts() {
     const Entry& eb = _entries[f.entryB];
     Contact c{f.a, f.b, Ref<Collider>(ea.collider), Ref<Collider>(eb.collider), false};
     if (!newFirst) c.entered = _contacts[i++].entered;  // the same pair as last pass
+    ea.collider->_contactPass = _pass;
+    eb.collider->_contactPass = _pass;
     _events.push_back(Event{c.entered ? EventKind::Stay : EventKind::Enter, c.a, c.b, c.colliderA,
                             c.colliderB, ea.registration, eb.registration});
     _nextContacts.push_back(c);

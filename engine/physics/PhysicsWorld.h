@@ -70,7 +70,7 @@ class PhysicsWorld final : public SceneSystem {
   };
   const Statistics& statistics() const { return _statistics; }
   /// Enabled colliders in the world now.
-  size_t colliderCount() const { return _colliders.size(); }
+  size_t colliderCount() const { return _colliders.size() - _colliderHoles; }
   /// Trigger contacts that persist from the last pass.
   size_t contactCount() const { return _contacts.size(); }
 
@@ -119,7 +119,7 @@ class PhysicsWorld final : public SceneSystem {
   };
   struct Entry {  // one enabled collider during a pass
     Collider* collider = nullptr;
-    PhysicsShape shape;
+    const PhysicsShape* shape = nullptr;  // the collider's own, kept by WorldShape; null when not needed
     uint64_t index = 0;
     uint32_t registration = 0;
     ObjectHandle body;
@@ -156,6 +156,12 @@ class PhysicsWorld final : public SceneSystem {
     int layer = 0;
   };
 
+  /// Fills `spans` with the span of every entry `wanted` says, in the order of `order` first (then
+  /// the rest in entry order), sorts them, and keeps the sorted order in `order`.
+  template <class Wanted, class Place>
+  void LayOut(std::vector<uint32_t>& order, Wanted wanted, Place place);
+  void CompactColliders();
+  void CompactBodies();
   void Add(Collider& collider);
   void Remove(Collider& collider);
   void AddBody(Rigidbody& body);
@@ -180,7 +186,10 @@ class PhysicsWorld final : public SceneSystem {
   bool _stepping = false;
   Statistics _statistics;
 
-  std::vector<Registered> _colliders;  // enabled colliders by creation index
+  std::vector<Registered> _colliders;  // enabled colliders by creation index; holes left by Remove
+  size_t _colliderHoles = 0;           // slots emptied by Remove since the last compaction
+  size_t _bodyHoles = 0;               // the same in _bodies
+  uint64_t _pass = 0;                  // physics passes so far (see Collider::_contactPass)
   std::vector<Ref<Rigidbody>> _bodies;
   std::vector<Contact> _contacts;    // by (a, b)
   std::vector<Event> _pendingExits;  // contacts ended by a collider switched off since the last pass
@@ -201,6 +210,11 @@ class PhysicsWorld final : public SceneSystem {
   std::vector<uint32_t> _staticSolids;  // entries that are neither triggers nor on a body
   std::vector<Span> _moverSpans;        // entries on a body, by where they begin on the axis
   std::vector<Span> _otherSpans;        // the other candidates, the same way
+  // The entries of each list in the order the last pass sorted them: things move little from one
+  // pass to the next, so spans laid out in that order are nearly sorted already.
+  std::vector<uint32_t> _moverOrder;
+  std::vector<uint32_t> _otherOrder;
+  std::vector<uint32_t> _laidOut;  // per entry, the pass that placed it in a list (LayOut)
   std::vector<uint32_t> _wide;          // candidates far longer than a mover, met by every mover
   std::vector<uint32_t> _strayMovers;   // movers whose bounds are not finite: they meet everything
   std::vector<Found> _found;

@@ -6,6 +6,8 @@
 // velocity, and is pushed out of solid colliders it sinks into, losing the velocity into them. It
 // does not turn, bounce or feel friction: enough for props that drop onto the ground.
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -29,6 +31,11 @@ class Rigidbody final : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  friend class PhysicsWorld;
+  static constexpr uint32_t kNotListed = 0xFFFFFFFFu;
+  uint32_t _worldSlot = kNotListed;  // its place in the world's list of bodies while enabled
 };
 
 }  // namespace engine

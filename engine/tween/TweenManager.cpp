@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -56,16 +57,74 @@ struct Playhead {
   double within = 0.0;
 };
 
+// x / d, by a multiplication when d is a power of two (1, 0.5, 2 seconds...): then x * (1 / d) is
+// the same real number as x / d, exactly, and rounds to the very same double.
+double DivideBy(double x, double d) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &d, sizeof(bits));
+  const uint64_t exponent = (bits >> 52) & 0x7FFu;
+  // No fraction bits, positive, and 1 / d a normal number too.
+  if ((bits & 0x800FFFFFFFFFFFFFull) == 0 && exponent > 1 && exponent < 2045) {
+    const uint64_t inverseBits = (2046 - exponent) << 52;
+    double inverse = 0.0;
+    std::memcpy(&inverse, &inverseBits, sizeof(inverse));
+    return x * inverse;
+  }
+  return x / d;
+}
+
 Playhead Locate(const TweenRecord& r, double cycleSeconds, double local) {
   if (r.loops >= 0 && local + kEpsilon >= cycleSeconds * r.loops)
     return {std::max(r.loops, 1) - 1, cycleSeconds};
   if (cycleSeconds <= 0.0) return {0, 0.0};
-  const double n = std::floor((local + kEpsilon) / cycleSeconds);
+  const double n = std::floor(DivideBy(local + kEpsilon, cycleSeconds));
   return {static_cast<int64_t>(n), std::clamp(local - n * cycleSeconds, 0.0, cycleSeconds)};
 }
 
 bool Backward(const TweenRecord& r, int64_t cycle) {
   return r.loopType == LoopType::Yoyo && (cycle % 2) != 0;
+}
+
+// EvaluateEase, with the polynomial eases most tweens use worked out here, in the loop, by the very
+// same expressions.
+float Eased(Ease ease, float t) {
+  if (t <= 0.0f) return 0.0f;
+  if (t >= 1.0f) return 1.0f;
+  const float u = 1.0f - t;
+  switch (ease) {
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return 1.0f - u * u;
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * u * u;
+    case Ease::InCubic:
+      return t * t * t;
+    case Ease::OutCubic:
+      return 1.0f - u * u * u;
+    default:
+      return EvaluateEase(ease, t);
+  }
+}
+
+// The eased progress of a tweener `local` seconds into its play (delay excluded, not negative).
+float EasedProgress(const TweenRecord& r, double local) {
+  const double cycleSeconds = static_cast<double>(std::max(r.duration, 0.0f));
+  const Playhead p = Locate(r, cycleSeconds, std::max(local, 0.0));
+  const float t = cycleSeconds > 0.0 ? static_cast<float>(DivideBy(p.within, cycleSeconds)) : 1.0f;
+  // A yoyo's backward cycle is the forward one played in reverse, ease and all.
+  const float progress = Backward(r, p.cycle) ? 1.0f - t : t;
+  return r.useCurve ? r.curve.Evaluate(progress) : Eased(r.ease, progress);
+}
+
+// A tween the frame's loop plays itself: a started tweener that moves or scales a transform
+// (most tweens), with nothing to call each frame.
+bool Plain(const TweenRecord& r) {
+  return r.started && !r.isSequence && !r.useCurve && !r.hasOnUpdate && r.targetKind == LifeKind::Component &&
+         (r.property == TweenProperty::Position || r.property == TweenProperty::LocalPosition ||
+          r.property == TweenProperty::LocalScale);
 }
 
 }  // namespace
@@ -174,6 +233,30 @@ void TweenManager::Advance() {
     const TweenHandle handle = _active[i];
     TweenRecord* r = TweenPool::Resolve(handle);
     if (!r || r->inSequence || r->paused || r->createdFrame == frame) continue;
+    if (Plain(*r)) {
+      // What the general path below does for such a tween, with its target looked up once.
+      auto* target = static_cast<Transform*>(Object::Resolve(r->target));
+      if (!target || target->IsDestroyRequested() || !IsAlive(r->link, r->linkKind)) {
+        Kill(*r, false, true);
+        continue;
+      }
+      r->elapsed += r->unscaled ? unscaled : scaled;
+      const double total = TotalDuration(*r);
+      const bool done = r->elapsed + kEpsilon >= total;
+      const double time = done ? total : r->elapsed;
+      r->time = time;
+      const double local = time - std::max(r->delay, 0.0f);
+      const Vec3 value(Mix(r->from, r->to, EasedProgress(*r, local < -kEpsilon ? 0.0 : local)));
+      if (r->property == TweenProperty::Position) {
+        target->SetPosition(value);
+      } else if (r->property == TweenProperty::LocalPosition) {
+        target->SetLocalPosition(value);
+      } else {
+        target->SetLocalScale(value);
+      }
+      if (done) Complete(*r, handle);
+      continue;
+    }
     if (!TargetsAlive(*r)) {
       Kill(*r, false, true);
       continue;
@@ -182,13 +265,7 @@ void TweenManager::Advance() {
     const double total = TotalDuration(*r);
     const bool done = r->elapsed + kEpsilon >= total;
     Goto(*r, done ? total : r->elapsed, true);
-    if (!done || !TweenPool::Resolve(handle)) continue;
-    if (r->onComplete) {
-      r->completing = true;
-      r->onComplete();
-      r->completing = false;
-    }
-    if (TweenPool::Resolve(handle)) Finish(*r);
+    if (done) Complete(*r, handle);
   }
   --_advanceDepth;
   // Compact: keep live top-level records, in order. Only needed when one ended or joined a
@@ -203,6 +280,16 @@ void TweenManager::Advance() {
     _active.resize(kept);
   }
   ReleaseDead();
+}
+
+void TweenManager::Complete(TweenRecord& r, const TweenHandle& handle) {
+  if (!TweenPool::Resolve(handle)) return;
+  if (r.onComplete) {
+    r.completing = true;
+    r.onComplete();
+    r.completing = false;
+  }
+  if (TweenPool::Resolve(handle)) Finish(r);
 }
 
 void TweenManager::ReleaseDead() {
@@ -301,18 +388,7 @@ bool TweenManager::ApplyTweener(TweenRecord& r, double time) {
     local = 0.0;                   // a sequence rewinding past this tween's start
   }
   if (!r.started) CaptureStart(r);
-  const double cycleSeconds = CycleDuration(r);
-  const Playhead p = Locate(r, cycleSeconds, std::max(local, 0.0));
-  const float t = cycleSeconds > 0.0 ? static_cast<float>(p.within / cycleSeconds) : 1.0f;
-  // A yoyo's backward cycle is the forward one played in reverse, ease and all.
-  const float progress = Backward(r, p.cycle) ? 1.0f - t : t;
-  float eased = progress;
-  if (r.useCurve) {
-    eased = r.curve.Evaluate(progress);
-  } else {
-    eased = EvaluateEase(r.ease, progress);
-  }
-  Write(r, eased);
+  Write(r, EasedProgress(r, local));
   return true;
 }
 

@@ -49,6 +49,8 @@ class TweenManager final : public SceneSystem {
                                    float seconds);
   SequenceHandle CreateSequence();
   void Advance();
+  /// A top-level record played to its end by Advance: its OnComplete, then Finish (unless killed).
+  void Complete(TweenRecord& record, const TweenHandle& handle);
   /// Plays `record` to `time` (seconds, delay included), firing callbacks when `fire`.
   void Goto(TweenRecord& record, double time, bool fire);
   bool ApplyTweener(TweenRecord& record, double time);

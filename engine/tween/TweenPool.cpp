@@ -3,15 +3,22 @@
 #include <utility>
 
 namespace engine {
+
+namespace detail {
+TweenRecord* const* g_tweenChunks = nullptr;
+uint32_t g_tweenSlotCount = 1;
+}  // namespace detail
+
 namespace {
 
-constexpr uint32_t kChunkSize = 256;
+constexpr uint32_t kChunkSize = detail::kTweenChunkSize;
 
 // One pool for the process, like the object registry: all game code runs on the main thread.
 struct Pool {
   std::vector<std::unique_ptr<TweenRecord[]>> chunks;
   uint32_t slotCount = 1;  // slot 0 is "none"
   std::vector<uint32_t> free;
+  std::vector<TweenRecord*> chunkStarts;  // chunks[i].get(), for the inline Resolve
 };
 
 Pool& Slots() {
@@ -32,20 +39,18 @@ TweenHandle TweenPool::Allocate(TweenRecord*& record) {
     index = p.free.back();
     p.free.pop_back();
   } else {
-    index = p.slotCount++;
-    if (index / kChunkSize >= p.chunks.size())
+    if (p.slotCount / kChunkSize >= p.chunks.size()) {
       p.chunks.push_back(std::make_unique<TweenRecord[]>(kChunkSize));
+      p.chunkStarts.push_back(p.chunks.back().get());
+      detail::g_tweenChunks = p.chunkStarts.data();
+    }
+    index = p.slotCount++;
+    detail::g_tweenSlotCount = p.slotCount;
   }
   record = &At(index);
   record->index = index;
   record->alive = true;
   return TweenHandle(index, record->generation);
-}
-
-TweenRecord* TweenPool::Resolve(const TweenHandle& handle) {
-  if (handle.index() == 0 || handle.index() >= Slots().slotCount) return nullptr;
-  TweenRecord& r = At(handle.index());
-  return r.alive && r.generation == handle.generation() ? &r : nullptr;
 }
 
 void TweenPool::Release(uint32_t index) {

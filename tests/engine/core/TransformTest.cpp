@@ -28,17 +28,22 @@ TEST(MathTest, LeftHandedYUpTurnsAndEulerOrder) {
   EXPECT_NEAR(std::fabs(glm::dot(q, manual)), 1.0f, 1e-5f);
 }
 
-// Euler skips the sine and cosine of a +0 turn; the result is still, bit for bit, the product of
-// the three turns about the axes.
+// Euler skips the sine and cosine of a +0 turn, and keeps its last answer for the same degrees
+// asked again; the result is still, bit for bit, the product of the three turns about the axes,
+// whether asked once, twice in a row or after another (+0 and -0 are different degrees).
 TEST(MathTest, EulerIsTheProductOfTheThreeTurnsBitForBit) {
-  const Vec3 cases[] = {{0.0f, 0.0f, 0.0f},  {0.0f, 1.5f, 0.0f},    {-0.0f, 90.0f, -0.0f},
-                        {30.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -45.0f},  {30.0f, 60.0f, 10.0f},
-                        {-0.0f, 0.0f, 0.0f}, {359.9f, -0.0f, 1e-30f}};
-  for (const Vec3& e : cases) {
-    const Quat full = Math::AngleAxis(e.y, Math::Up) * Math::AngleAxis(e.x, Math::Right) *
-                      Math::AngleAxis(e.z, Math::Forward);
-    const Quat fast = Math::Euler(e);
-    EXPECT_EQ(std::memcmp(&full, &fast, sizeof(Quat)), 0) << e.x << " " << e.y << " " << e.z;
+  const Vec3 cases[] = {{0.0f, 0.0f, 0.0f},  {-0.0f, 0.0f, 0.0f},   {0.0f, 1.5f, 0.0f},
+                        {0.0f, -1.5f, 0.0f}, {-0.0f, 90.0f, -0.0f}, {30.0f, 0.0f, 0.0f},
+                        {0.0f, 0.0f, -45.0f}, {30.0f, 60.0f, 10.0f}, {359.9f, -0.0f, 1e-30f}};
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Vec3& e : cases) {
+      const Quat full = Math::AngleAxis(e.y, Math::Up) * Math::AngleAxis(e.x, Math::Right) *
+                        Math::AngleAxis(e.z, Math::Forward);
+      for (int ask = 0; ask < 2; ++ask) {
+        const Quat fast = Math::Euler(e);
+        EXPECT_EQ(std::memcmp(&full, &fast, sizeof(Quat)), 0) << e.x << " " << e.y << " " << e.z << " ask " << ask;
+      }
+    }
   }
 }
 

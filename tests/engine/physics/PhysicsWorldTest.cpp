@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -226,6 +229,91 @@ TEST(TriggerContacts, SwitchedOffEndsContactAndSwitchedOnBeginsAnother) {
   s.ball->SetEnabled(true);
   EXPECT_EQ(s.Frame(), (Log{"box exit ball", "ball exit box", "box enter ball", "ball enter box"}));
   EXPECT_EQ(s.Frame(), (Log{"box stay ball", "ball stay box"}));
+}
+
+// Switching many colliders off leaves holes in the world's list that are closed later; those left
+// on, and those switched on again (back in their own place), go on reporting in creation order.
+TEST(TriggerContacts, ManySwitchedOffAndSomeBackOnKeepTheRestReporting) {
+  Scene scene;
+  Log log;
+  std::vector<BoxCollider*> boxes;
+  std::vector<SphereCollider*> balls;
+  constexpr int kPairs = 40;
+  for (int i = 0; i < kPairs; ++i) {
+    const Vec3 at(3.0f * static_cast<float>(i), 0.0f, 0.0f);
+    boxes.push_back(&AddBox(scene, "box" + std::to_string(i), at, Vec3(1.0f), true));
+    boxes.back()->gameObject().AddComponent<Recorder>().log = &log;
+    SphereCollider& ball = AddSphere(scene, "ball" + std::to_string(i), at, 0.25f, false);
+    AddKinematicBody(ball.gameObject());
+    balls.push_back(&ball);
+  }
+  PhysicsWorld& world = scene.System<PhysicsWorld>();
+  scene.RunFrame(kFrame);
+  EXPECT_EQ(world.contactCount(), static_cast<size_t>(kPairs));
+  // Every ball but the last five off, and ten boxes: more than half the list becomes holes.
+  for (int i = 0; i < kPairs - 5; ++i) balls[static_cast<size_t>(i)]->SetEnabled(false);
+  for (int i = 10; i < 20; ++i) boxes[static_cast<size_t>(i)]->SetEnabled(false);
+  EXPECT_EQ(world.colliderCount(), 35u);
+  log.clear();
+  scene.RunFrame(kFrame);
+  EXPECT_EQ(log.size(), static_cast<size_t>(kPairs)) << "35 exits and 5 stays";
+  // Two back on: each enters again, in creation order with the stays.
+  balls[3]->SetEnabled(true);
+  balls[20]->SetEnabled(true);
+  EXPECT_EQ(world.colliderCount(), 37u);
+  log.clear();
+  scene.RunFrame(kFrame);
+  EXPECT_EQ(log, (Log{"box3 enter ball3", "box20 enter ball20", "box35 stay ball35", "box36 stay ball36",
+                      "box37 stay ball37", "box38 stay ball38", "box39 stay ball39"}));
+  // Off again, and on again in the same frame: the old contact ends, a new one begins.
+  balls[3]->SetEnabled(false);
+  balls[3]->SetEnabled(true);
+  log.clear();
+  scene.RunFrame(kFrame);
+  EXPECT_EQ(log.front(), "box3 exit ball3");
+  EXPECT_EQ(log[1], "box3 enter ball3");
+}
+
+// A body switched off and on again many times is stepped once a pass, and not at all while off.
+TEST(Bodies, SwitchedOffAndOnIsSteppedOnceAPass) {
+  Scene scene;
+  GameObject& go = scene.CreateGameObject("prop");
+  Rigidbody& body = go.AddComponent<Rigidbody>();
+  body.useGravity = false;
+  body.velocity = Vec3(60.0f, 0.0f, 0.0f);  // one unit a frame
+  scene.RunFrame(kFrame);
+  EXPECT_NEAR(go.transform().position().x, 1.0f, 1e-4f);
+  for (int i = 0; i < 50; ++i) {
+    body.SetEnabled(false);
+    body.SetEnabled(true);
+  }
+  scene.RunFrame(kFrame);
+  EXPECT_NEAR(go.transform().position().x, 2.0f, 1e-4f);
+  body.SetEnabled(false);
+  scene.RunFrame(kFrame);
+  EXPECT_NEAR(go.transform().position().x, 2.0f, 1e-4f);
+}
+
+// A class that has only some of the trigger hooks hears those, every time, however often the
+// others were passed over.
+TEST(TriggerContacts, ComponentWithOnlySomeHooksHearsThoseEveryTime) {
+  struct EnterCounter final : Component {
+    int enters = 0;
+    void OnTriggerEnter(Collider& other) override {
+      (void)other;
+      ++enters;
+    }
+  };
+  Sweep s(0.0f);
+  EnterCounter& counter = s.box->gameObject().AddComponent<EnterCounter>();
+  for (int round = 0; round < 3; ++round) {
+    s.ball->transform().SetPosition(Vec3(0.0f));
+    s.Frame();
+    s.Frame();  // a stay
+    s.ball->transform().SetPosition(Vec3(5.0f, 0.0f, 0.0f));
+    s.Frame();  // an exit
+  }
+  EXPECT_EQ(counter.enters, 3);
 }
 
 TEST(TriggerContacts, DeactivatedObjectEndsContactsAndHearsNothing) {
