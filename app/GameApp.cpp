@@ -162,6 +162,10 @@ engine::WindowOptions WindowFor(const RunOptions& run) {
     window.width = run.width;
     window.height = run.height;
   }
+  window.msaaSamples = run.quality.msaaSamples;
+  window.shadowMapSize = run.quality.shadowMapSize;
+  window.resolutionScale = run.quality.resolutionScale;
+  window.autoQuality = run.autoQuality;
   // The game's icon, kept with its content (packaging/make-icons draws it); a content folder
   // without one (a designer's test folder) opens with the system's default icon.
   std::filesystem::path icon;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/platform/FrameLoop.h"
+#include "engine/render/RenderQuality.h"
 
 namespace chargelot {
 
@@ -49,6 +50,10 @@ struct RunOptions {
   /// Window (or screenshot) size in window points; 0 keeps the portrait default.
   int width = 0;
   int height = 0;
+  /// The renderer's quality: picked from measured frame times (auto, from the full picture),
+  /// or pinned to `quality` (--quality).
+  bool autoQuality = true;
+  engine::RenderQuality quality = engine::RenderQuality::Full();
 };
 
 /// Exit status of a copy of the game refused because another one runs on the same data folder.

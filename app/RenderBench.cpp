@@ -18,6 +18,7 @@
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/gl/GlDrawSystem.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/NetworkReachability.h"
@@ -52,7 +53,7 @@ double Percentile(std::vector<double> values, double p) {
 
 }  // namespace
 
-int RunRenderBench(int level, const RenderQuality& quality, const RunOptions& run) {
+int RunRenderBench(int level, const RunOptions& run) {
   auto saved = engine::KeyValueStore::SetDefault(engine::KeyValueStore::OpenInMemory());
   engine::NetworkReachability::SetOverride(engine::Config::NetworkMode::Reachable);
   engine::Random::InitState(run.loop.seed);
@@ -83,13 +84,16 @@ int RunRenderBench(int level, const RenderQuality& quality, const RunOptions& ru
     std::vector<double> frameMs;
     frameMs.reserve(kMeasured);
     double firstFrameMs = 0.0;
+    int lastChange = -1;  // the measured frame after which auto picking last changed the quality
     // A window as the game opens one, under the offscreen driver, presenting every frame; not
     // paced, so that the figures are what a frame costs.
     engine::WindowOptions options;
     options.offscreen = true;
     options.vsync = false;
-    options.msaaSamples = quality.msaaSamples;
-    options.shadowMapSize = quality.shadowMapSize;
+    options.msaaSamples = run.quality.msaaSamples;
+    options.shadowMapSize = run.quality.shadowMapSize;
+    options.resolutionScale = run.quality.resolutionScale;
+    options.autoQuality = run.autoQuality;
     engine::SdlWindow window;
     std::string openError;
     bool ok = window.Open(options, openError);
@@ -129,6 +133,9 @@ int RunRenderBench(int level, const RenderQuality& quality, const RunOptions& ru
         window.Swap();
         const auto end = std::chrono::steady_clock::now();
         if (frame == 0) firstFrameMs = Milliseconds(end - g_processStart);
+        const int changes = window.renderer().qualityChanges();
+        window.renderer().AddFrameTime(Milliseconds(end - frameStart));
+        if (window.renderer().qualityChanges() != changes) lastChange = frame - kWarmUp - 2;
         if (frame > kWarmUp + 1) frameMs.push_back(Milliseconds(end - frameStart));
         (void)start;
       }
@@ -138,12 +145,22 @@ int RunRenderBench(int level, const RenderQuality& quality, const RunOptions& ru
     if (!rendered || !ok) {
       status = 1;
     } else {
+      const engine::RenderQuality& q = window.renderer().quality();
       std::printf("render bench: level %d, %d frames measured at %dx%d under the offscreen driver, %s quality\n"
-                  "  (%dx MSAA, shadow map %d)\n",
-                  level, static_cast<int>(frameMs.size()), width, height, quality.name, quality.msaaSamples,
-                  quality.shadowMapSize);
+                  "  (%s%s)\n",
+                  level, static_cast<int>(frameMs.size()), width, height, run.autoQuality ? "auto" : "pinned",
+                  run.autoQuality ? "settled on " : "", q.Describe().c_str());
       std::printf("  frame time p50 %.2f ms, p99 %.2f ms, max %.2f ms (whole frame: update, draw, present)\n",
                   Percentile(frameMs, 0.5), Percentile(frameMs, 0.99), Percentile(frameMs, 1.0));
+      if (run.autoQuality) {
+        // The frames after the last change: what a player sees once the choice is made.
+        const size_t from = lastChange < 0 ? 0 : std::min(frameMs.size(), static_cast<size_t>(lastChange + 1));
+        const std::vector<double> settled(frameMs.begin() + static_cast<std::ptrdiff_t>(from), frameMs.end());
+        std::printf("  %d quality changes, the last after measured frame %d; the %d frames after it:\n"
+                    "  p50 %.2f ms, p99 %.2f ms\n",
+                    window.renderer().qualityChanges(), lastChange, static_cast<int>(settled.size()),
+                    Percentile(settled, 0.5), Percentile(settled, 0.99));
+      }
       std::printf("  process start to the first frame presented: %.0f ms (%.0f ms to the main scene's load, the main scene\n"
                   "  with its level templates %.0f ms, then window, context, shaders, font and the first frame %.0f ms)\n",
                   firstFrameMs, mainMs, loadMs, firstFrameMs - mainMs - loadMs);

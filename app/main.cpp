@@ -8,7 +8,7 @@
 //   chargelot build-levels [--check] < TABLE.json  the authored levels from make_levels.py's table
 //   chargelot generate --seed S --difficulty D --out FILE.json | --days N [--date YYYY-MM-DD]
 //   chargelot autoplay [--levels A-B] [--repeat N]
-//   chargelot bench [W0|W1|W2|W3|teardown|levels|render [LEVEL] [full|light]] [--count N]
+//   chargelot bench [W0|W1|W2|W3|teardown|levels|render [LEVEL] [full|light|auto]] [--count N]
 //   chargelot runner [--headless]                  levels built at run time, with the runner
 //   chargelot preview-level ID --out FILE.png
 //   chargelot demo engine|accuracy|minigame [--headless]
@@ -58,7 +58,7 @@ void PrintUsage() {
       "       chargelot build-levels [--check] < TABLE.json\n"
       "       chargelot generate --seed S --difficulty D --out FILE.json | --days N [--date YYYY-MM-DD]\n"
       "       chargelot autoplay [--levels A-B | --days N [--date YYYY-MM-DD]] [--repeat N]\n"
-      "       chargelot bench [W0|W1|W2|W3|teardown|levels|render [LEVEL] [full|light]] [--count N]\n"
+      "       chargelot bench [W0|W1|W2|W3|teardown|levels|render [LEVEL] [full|light|auto]] [--count N]\n"
       "       chargelot runner [--headless]\n"
       "       chargelot preview-level ID --out FILE.png\n"
       "       chargelot demo engine|accuracy|minigame [--headless]\n"
@@ -89,6 +89,10 @@ void PrintUsage() {
       "  --scenario FILE   play a scripted game (docs/scenario-format.md); exit 0 when it passes\n"
       "                    (headless with --frames N: the game runs N more frames after it)\n"
       "  --size WxH        window or screenshot size in points (default 540x960)\n"
+      "  --quality Q       the renderer's quality: auto (the default) picks it from measured frame\n"
+      "                    times, from full down to a cheaper step when frames run late and back;\n"
+      "                    full (4x MSAA, shadow map 1024), light (no MSAA, shadow map 512), or a\n"
+      "                    step 0 (full) to 5 (no MSAA or shadows, half resolution) pin it\n"
       "  --out FILE.png    where screenshot and preview-level write their picture\n"
       "  --levels A-B      the levels autoplay plays (default all; one number for one level; A- for\n"
       "                    A to the last level), 1 <= A <= B\n"
@@ -160,6 +164,7 @@ int Run(const std::vector<std::string>& args) {
   bool framesGiven = false;
   int benchCount = 0;
   bool checkOnly = false;
+  bool qualityGiven = false;
   struct {
     double difficulty = 5.0;
     int days = 0;
@@ -224,6 +229,19 @@ int Run(const std::vector<std::string>& args) {
         return Refuse("--size", "a size WxH in points, each from 64 to 8192 (540x960, 960x540)", value);
       run.width = static_cast<int>(w);
       run.height = static_cast<int>(h);
+    } else if (arg == "--quality") {
+      if (!text("--quality", value)) return 2;
+      qualityGiven = true;
+      engine::QualityMode mode = engine::QualityMode::Auto;
+      if (engine::ParseQualityMode(value, mode)) {
+        run.autoQuality = mode == engine::QualityMode::Auto;
+        run.quality = mode == engine::QualityMode::Light ? engine::RenderQuality::Light() : engine::RenderQuality::Full();
+      } else if (ParseWhole(value, 0, engine::RenderQuality::kSteps - 1, whole)) {
+        run.autoQuality = false;
+        run.quality = engine::RenderQuality::Ladder()[static_cast<size_t>(whole)];
+      } else {
+        return Refuse("--quality", "full, light, auto or a step from 0 to 5", value);
+      }
     } else if (arg == "--content") {
       if (!text("--content", content)) return 2;
     } else if (arg == "--levels") {
@@ -303,15 +321,19 @@ int Run(const std::vector<std::string>& args) {
   if (command == "autoplay") return tools::Autoplay(autoplay, std::cout);
   if (command == "bench" && !positional.empty() && positional[0] == "render") {
     long long level = 17;
-    chargelot::RenderQuality quality = chargelot::kFullQuality;
+    // Pinned to the full picture unless a mode (or --quality) says otherwise.
+    chargelot::RunOptions bench = run;
+    if (!qualityGiven) bench.autoQuality = false;
     for (size_t k = 1; k < positional.size(); ++k) {
-      if (positional[k] == "full" || positional[k] == "light") {
-        quality = positional[k] == "full" ? chargelot::kFullQuality : chargelot::kLightQuality;
+      engine::QualityMode mode = engine::QualityMode::Full;
+      if (engine::ParseQualityMode(positional[k], mode)) {
+        bench.autoQuality = mode == engine::QualityMode::Auto;
+        bench.quality = mode == engine::QualityMode::Light ? engine::RenderQuality::Light() : engine::RenderQuality::Full();
       } else if (!ParseWhole(positional[k], 1, std::numeric_limits<int>::max(), level)) {
-        return Refuse("bench render", "a level number from 1, or full or light", positional[k]);
+        return Refuse("bench render", "a level number from 1, or full, light or auto", positional[k]);
       }
     }
-    return chargelot::RunRenderBench(static_cast<int>(level), quality, run);
+    return chargelot::RunRenderBench(static_cast<int>(level), bench);
   }
   if (command == "bench") return tools::RunBench(positional.empty() ? "" : positional[0], benchCount, std::cout);
   if (command == "screenshot") {

@@ -105,6 +105,8 @@ int RunWindowed(Scene& scene, const WindowOptions& options, std::function<bool(i
                            std::to_string(drawn.uiQuads) + " UI quads)");
     }
     window.Swap();
+    // What the frame cost, before the pacing below: the renderer's quality follows it.
+    window.renderer().AddFrameTime((Now() - start) * 1000.0);
     if (frame == 0) StartupTimings::FirstFramePresented();
     // Vsync paces the swap where it works; the cap keeps the target when it does not (vsync off,
     // a driver that ignores it, a display faster than the target).
@@ -127,6 +129,8 @@ bool RenderOffscreen(Scene& scene, int frames, const WindowOptions& options, std
   o.offscreen = true;
   o.fullscreen = false;
   o.vsync = false;
+  // Never timed, so never picked: a screenshot shows the quality the options give.
+  o.autoQuality = false;
   SdlWindow window;
   std::string error;
   if (!window.Open(o, error)) {

@@ -5,6 +5,7 @@
 // [SECTION] keys
 // [SECTION] fingers
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <thread>
@@ -129,9 +130,13 @@ bool SdlWindow::OpenWith(const WindowOptions& options, std::string& error, Along
   const ContextAttempt* chosen = nullptr;
   std::string failures;
   for (const ContextAttempt& attempt : kAttempts) {
-    // With multisampling first when asked for, then without: some drivers refuse it.
-    const int sampleChoices[2] = {options.msaaSamples > 0 ? options.msaaSamples : 0, 0};
-    for (int k = 0; k < (options.msaaSamples > 0 ? 2 : 1); ++k) {
+    // A pinned quality with MSAA gets a multisampled window, drawn into directly (the cheapest
+    // way on llvmpipe, and the pixels screenshots have always had); otherwise the window is
+    // plain and the renderer multisamples in its own target, so that MSAA can change at run
+    // time. With multisampling first when asked for, then without: some drivers refuse it.
+    const int wanted = options.autoQuality ? 0 : std::max(options.msaaSamples, 0);
+    const int sampleChoices[2] = {wanted, 0};
+    for (int k = 0; k < (wanted > 0 ? 2 : 1); ++k) {
       const int samples = sampleChoices[k];
       SDL_GL_ResetAttributes();
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, attempt.major);
@@ -147,7 +152,10 @@ bool SdlWindow::OpenWith(const WindowOptions& options, std::string& error, Along
       _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  options.width, options.height, flags);
       if (_window) _context = SDL_GL_CreateContext(_window);
-      if (_context) break;
+      if (_context) {
+        _windowSamples = samples;
+        break;
+      }
       failures +=
           std::string(attempt.name) + (samples > 0 ? " with MSAA" : "") + ": " + SDL_GetError() + "; ";
       if (_window) SDL_DestroyWindow(_window);
@@ -188,6 +196,11 @@ bool SdlWindow::OpenWith(const WindowOptions& options, std::string& error, Along
   ro.glslHeader = chosen->es ? GlShaderSources::EsHeader : GlShaderSources::DesktopHeader;
   ro.fontPaths = options.fontPaths;
   ro.shadowMapSize = options.shadowMapSize;
+  ro.msaaSamples = options.msaaSamples;
+  // A multisampled window is the scene's target as it is; the renderer adds no target of its own.
+  ro.windowMultisampled = _windowSamples > 0;
+  ro.resolutionScale = options.resolutionScale;
+  ro.autoQuality = options.autoQuality;
   ro.deferPrograms = true;
   if (!_renderer->Initialise(ro, error)) {
     error = "the renderer could not start on " + _glVersion + ": " + error;
@@ -219,6 +232,7 @@ void SdlWindow::Close() {
   _window = nullptr;
   if (_videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   _videoInitialised = false;
+  _windowSamples = 0;
   _paused = false;
   _quit = false;
   _hasIcon = false;

@@ -82,6 +82,7 @@ class SdlWindow {
   SDL_Window* _window = nullptr;
   SDL_GLContext _context = nullptr;
   std::unique_ptr<GlRenderer> _renderer;
+  int _windowSamples = 0;  // MSAA samples of the window itself (a pinned quality)
   bool _videoInitialised = false;
   bool _paused = false;
   bool _resumed = false;

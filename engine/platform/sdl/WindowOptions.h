@@ -20,7 +20,8 @@ struct WindowOptions {
   bool highDensity = true;
   /// Swap interval 1 where the driver allows; a sleep-based cap paces frames either way.
   bool vsync = true;
-  /// Multisample anti-aliasing samples; 0 for none (dropped when the driver refuses them).
+  /// Multisample anti-aliasing samples of the scene; 0 for none (dropped when the driver
+  /// refuses them).
   int msaaSamples = 4;
   /// Use SDL's offscreen video driver: a real GL context with no display at all (screenshots,
   /// CI). The window is never shown.
@@ -35,6 +36,13 @@ struct WindowOptions {
   std::string iconPath;
   /// Side of the shadow map, texels; 0 turns shadows off.
   int shadowMapSize = 1024;
+  /// The 3D scene's resolution as a fraction of the window's, 0.25 to 1 (the UI's overlays are
+  /// drawn at full resolution).
+  float resolutionScale = 1.0f;
+  /// Let the renderer pick MSAA, shadow map and scale from measured frame times (starting from
+  /// the values above); otherwise they stay as given. Screenshots are never timed, so they keep
+  /// the values given.
+  bool autoQuality = false;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebHaptics.h"
 #include "engine/render/gl/GlDrawSystem.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/services/Haptics.h"
 
 extern "C" void chargelot_web_status(int kind, const char* message);
@@ -80,6 +81,9 @@ void Frame(void*) {
   // A display faster than the target frame rate: this animation frame is skipped.
   if (!run->fresh && period > 0.0 && now < run->deadline - period * kPacingSlack) return;
   const float dt = run->fresh ? NominalFrameSeconds() : static_cast<float>(now - run->last);
+  // The browser presents after this returns: the time from the last frame is what the
+  // renderer's quality follows (a frame that misses takes two animation frames).
+  if (!run->fresh) run->canvas.renderer().AddFrameTime((now - run->last) * 1000.0);
   if (run->fresh) run->deadline = now;
   run->deadline = std::max(run->deadline + period, now - period);
   run->last = now;
@@ -104,6 +108,7 @@ bool RunInBrowser(std::unique_ptr<Scene> scene, const WebOptions& options) {
   co.fontPaths = options.fontPaths;
   co.shadowMapSize = options.shadowMapSize;
   co.antialias = options.antialias;
+  co.autoQuality = options.autoQuality;
   std::string error;
   if (!run->canvas.Open(co, error)) {
     Log::Error("page: " + error);

@@ -20,6 +20,8 @@ struct WebOptions {
   int shadowMapSize = 1024;
   /// Multisampled drawing.
   bool antialias = true;
+  /// Let the renderer pick MSAA, shadow map and scale from the frame times.
+  bool autoQuality = true;
   /// Seed of engine::Random for the run.
   uint64_t seed = 1;
 };

@@ -96,7 +96,9 @@ bool WebCanvas::Open(const Options& options, std::string& error) {
   attributes.alpha = EM_FALSE;
   attributes.depth = EM_TRUE;
   attributes.stencil = EM_FALSE;
-  attributes.antialias = options.antialias ? EM_TRUE : EM_FALSE;
+  // The renderer multisamples in its own target, so the quality can change without a new
+  // context; the canvas's buffer itself is plain.
+  attributes.antialias = EM_FALSE;
   attributes.premultipliedAlpha = EM_TRUE;
   attributes.preserveDrawingBuffer = EM_FALSE;
   attributes.failIfMajorPerformanceCaveat = EM_FALSE;
@@ -141,6 +143,8 @@ bool WebCanvas::MakeRenderer(std::string& error) {
   ro.glslHeader = GlShaderSources::EsHeader;
   ro.fontPaths = _options.fontPaths;
   ro.shadowMapSize = _options.shadowMapSize;
+  ro.msaaSamples = _options.antialias ? 4 : 0;
+  ro.autoQuality = _options.autoQuality;
   ro.deferPrograms = true;
   if (!_renderer->Initialise(ro, error)) {
     error = "the renderer could not start on " + _glVersion + ": " + error;

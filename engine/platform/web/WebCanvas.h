@@ -30,8 +30,10 @@ class WebCanvas {
     std::vector<std::string> fontPaths;
     /// Side of the shadow map, texels; 0 turns shadows off.
     int shadowMapSize = 1024;
-    /// Multisampled drawing buffer (the browser picks the sample count).
+    /// Multisampled drawing (4x, in the renderer's own target).
     bool antialias = true;
+    /// Let the renderer pick MSAA, shadow map and scale from the frame times.
+    bool autoQuality = true;
   };
 
   WebCanvas();

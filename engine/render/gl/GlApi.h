@@ -22,9 +22,11 @@ namespace engine::gl {
   X(PFNGLATTACHSHADERPROC, glAttachShader)                       \
   X(PFNGLBINDBUFFERPROC, glBindBuffer)                           \
   X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                 \
+  X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)               \
   X(PFNGLBINDTEXTUREPROC, glBindTexture)                         \
   X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                 \
   X(PFNGLBLENDFUNCSEPARATEPROC, glBlendFuncSeparate)             \
+  X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                 \
   X(PFNGLBUFFERDATAPROC, glBufferData)                           \
   X(PFNGLBUFFERSUBDATAPROC, glBufferSubData)                     \
   X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)   \
@@ -39,6 +41,7 @@ namespace engine::gl {
   X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                     \
   X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)           \
   X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                     \
+  X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)         \
   X(PFNGLDELETESHADERPROC, glDeleteShader)                       \
   X(PFNGLDELETETEXTURESPROC, glDeleteTextures)                   \
   X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)           \
@@ -51,10 +54,12 @@ namespace engine::gl {
   X(PFNGLENABLEPROC, glEnable)                                   \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray) \
   X(PFNGLFINISHPROC, glFinish)                                   \
+  X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer) \
   X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)       \
   X(PFNGLFRONTFACEPROC, glFrontFace)                             \
   X(PFNGLGENBUFFERSPROC, glGenBuffers)                           \
   X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                 \
+  X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)               \
   X(PFNGLGENTEXTURESPROC, glGenTextures)                         \
   X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                 \
   X(PFNGLGETERRORPROC, glGetError)                               \
@@ -71,6 +76,8 @@ namespace engine::gl {
   X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                     \
   X(PFNGLREADBUFFERPROC, glReadBuffer)                           \
   X(PFNGLREADPIXELSPROC, glReadPixels)                           \
+  X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)         \
+  X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, glRenderbufferStorageMultisample) \
   X(PFNGLSCISSORPROC, glScissor)                                 \
   X(PFNGLSHADERSOURCEPROC, glShaderSource)                       \
   X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                           \

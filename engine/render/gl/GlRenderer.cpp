@@ -1,5 +1,6 @@
 // The GlRenderer's own part: set-up (shaders, buffers, the shadow map's target, the font), the
-// GPU mesh caches, the frame's order (Render) and read-back. Each pass lives in its own file and
+// GPU mesh caches, the quality and the scene's own target, the frame's order (Render) and
+// read-back. Each pass lives in its own file and
 // runs in this order within Render, after the clear: GlScenePass.cpp collects the frame's draws,
 // GlShadowPass.cpp draws the shadow map, GlScenePass.cpp draws opaque then transparent meshes,
 // GlParticlePass.cpp draws particles and GlUiPass.cpp draws the canvases last.
@@ -8,6 +9,7 @@
 
 // [SECTION] set-up
 // [SECTION] GPU meshes and caches
+// [SECTION] quality and the scene's target
 // [SECTION] the frame
 // [SECTION] read-back
 
@@ -82,6 +84,7 @@ GlRenderer::~GlRenderer() {
       glDeleteTextures(1, &t);
     }
   glDeleteTextures(1, &_whiteTexture);
+  ReleaseSceneTarget();
   if (_shadowTexture) glDeleteTextures(1, &_shadowTexture);
   if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
   glDeleteBuffers(1, &_quadIbo);
@@ -167,26 +170,15 @@ bool GlRenderer::Initialise(const Options& options, std::string& error) {
 
   // The shadow map is always made (shader samplers need a depth texture bound even when
   // shadows are off); a size of 0 just never renders into it.
-  _shadowSize = std::max(options.shadowMapSize, 0);
-  const int side = std::max(_shadowSize, 1);
   glGenTextures(1, &_shadowTexture);
-  glBindTexture(GL_TEXTURE_2D, _shadowTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side, side, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-               nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glGenFramebuffers(1, &_shadowFbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
-  const GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) _shadowSize = 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  SetShadowMapSize(options.shadowMapSize);
+  glGetIntegerv(GL_MAX_SAMPLES, &_maxSamples);
+  _quality.msaaSamples = std::max(options.msaaSamples, 0);
+  _quality.shadowMapSize = _shadowSize;
+  _quality.resolutionScale = std::clamp(options.resolutionScale, 0.25f, 1.0f);
+  _windowMultisampled = options.windowMultisampled;
+  if (options.autoQuality) SetAutoQuality(true);
 
   const std::string fontPath = FindFont(options.fontPaths);
   if (fontPath.empty() || !_font.Load(fontPath)) {
@@ -337,6 +329,111 @@ const GlProgram* GlRenderer::ProgramFor(const Material& material) const {
   return &_standard;  // "Standard" and any name the renderer does not know
 }
 
+// [SECTION] quality and the scene's target
+
+void GlRenderer::SetShadowMapSize(int size) {
+  _shadowSize = std::max(size, 0);
+  const int side = std::max(_shadowSize, 1);
+  glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side, side, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) _shadowSize = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::SetQuality(const RenderQuality& quality) {
+  _auto = false;
+  ApplyQuality(quality);
+}
+
+void GlRenderer::SetAutoQuality(bool on) {
+  _auto = on;
+  if (!on) return;
+  // From the first step no dearer than what is drawn now.
+  const auto& ladder = RenderQuality::Ladder();
+  int start = 0;
+  while (start + 1 < RenderQuality::kSteps &&
+         (ladder[static_cast<size_t>(start)].msaaSamples > _quality.msaaSamples ||
+          ladder[static_cast<size_t>(start)].shadowMapSize > _quality.shadowMapSize ||
+          ladder[static_cast<size_t>(start)].resolutionScale > _quality.resolutionScale))
+    ++start;
+  _controller = QualityController(QualityController::Settings{}, start);
+}
+
+void GlRenderer::AddFrameTime(double frameMs) {
+  if (_auto) _controller.AddFrame(frameMs);
+}
+
+void GlRenderer::ApplyQuality(const RenderQuality& quality) {
+  if (quality.shadowMapSize != _quality.shadowMapSize) SetShadowMapSize(quality.shadowMapSize);
+  _quality = quality;
+  _quality.msaaSamples = std::max(_quality.msaaSamples, 0);
+  _quality.shadowMapSize = _shadowSize;
+  _quality.resolutionScale = std::clamp(_quality.resolutionScale, 0.25f, 1.0f);
+  _targetFailed = false;
+}
+
+bool GlRenderer::EnsureSceneTarget(int width, int height, int samples) {
+  if (_sceneFbo && width == _targetWidth && height == _targetHeight && samples == _targetSamples) return true;
+  ReleaseSceneTarget();
+  const auto makeBuffer = [&](GLuint& rb, GLenum format, int count) {
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    if (count > 0)
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, count, format, width, height);
+    else
+      glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+  };
+  makeBuffer(_sceneColor, GL_RGBA8, samples);
+  makeBuffer(_sceneDepth, GL_DEPTH_COMPONENT24, samples);
+  glGenFramebuffers(1, &_sceneFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _sceneColor);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _sceneDepth);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (ok && samples > 0) {
+    // A multisampled buffer is resolved at its own size into a plain one (a blit may not scale
+    // or change format while it resolves), which is then copied or scaled into the window.
+    makeBuffer(_resolveColor, GL_RGBA8, 0);
+    glGenFramebuffers(1, &_resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolveColor);
+    ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    ReleaseSceneTarget();
+    return false;
+  }
+  _targetWidth = width;
+  _targetHeight = height;
+  _targetSamples = samples;
+  return true;
+}
+
+void GlRenderer::ReleaseSceneTarget() {
+  const GLuint buffers[3] = {_sceneColor, _sceneDepth, _resolveColor};
+  for (GLuint b : buffers)
+    if (b) glDeleteRenderbuffers(1, &b);
+  if (_sceneFbo) glDeleteFramebuffers(1, &_sceneFbo);
+  if (_resolveFbo) glDeleteFramebuffers(1, &_resolveFbo);
+  _sceneFbo = _sceneColor = _sceneDepth = _resolveFbo = _resolveColor = 0;
+  _targetWidth = _targetHeight = 0;
+  _targetSamples = -1;
+}
+
 // [SECTION] the frame
 
 void GlRenderer::Render(Scene& scene, int width, int height) {
@@ -347,11 +444,37 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     std::string error;
     if (!FinishPrograms(error)) Log::Error("GlRenderer: " + error);
   }
+  if (_auto && _controller.quality() != _quality) ApplyQuality(_controller.quality());
   const RenderSystem* system = scene.FindSystem<RenderSystem>();
   Camera* camera = Camera::main();
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width, height);
+  // The scene's target: the window itself when nothing asks for another, else the own one.
+  int samples = std::min(_quality.msaaSamples, _maxSamples);
+  const float scale = _quality.resolutionScale;
+  int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+  int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+  bool own = !_windowMultisampled && (samples > 0 || sceneWidth != width || sceneHeight != height);
+  if (own && !_targetFailed && !EnsureSceneTarget(sceneWidth, sceneHeight, samples)) {
+    Log::Warning("GlRenderer: the driver refused a " + std::to_string(sceneWidth) + "x" +
+                 std::to_string(sceneHeight) + " target with " + std::to_string(samples) +
+                 " samples; drawing straight into the window");
+    _targetFailed = true;
+  }
+  if (own && _targetFailed) own = false;
+  if (!own) {
+    samples = 0;
+    sceneWidth = width;
+    sceneHeight = height;
+  }
+  const float sx = static_cast<float>(sceneWidth) / static_cast<float>(width);
+  const float sy = static_cast<float>(sceneHeight) / static_cast<float>(height);
+  const GLuint target = own ? _sceneFbo : 0;
+  // Drawn smaller than the window, the scene is scaled up into it and the overlays go on top
+  // at the window's own resolution.
+  const bool overlaysAfter = sceneWidth != width || sceneHeight != height;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, sceneWidth, sceneHeight);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
@@ -363,9 +486,12 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
 
   Mat4 viewProj(1.0f);
   Vec4 viewport(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+  Vec4 sceneViewport(0.0f, 0.0f, static_cast<float>(sceneWidth), static_cast<float>(sceneHeight));
   if (camera) {
     const Camera::ViewRect r = camera->pixelRect();
     viewport = Vec4(std::round(r.x), std::round(r.y), std::round(r.width), std::round(r.height));
+    sceneViewport = Vec4(std::round(r.x * sx), std::round(r.y * sy), std::round(r.width * sx),
+                         std::round(r.height * sy));
     viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
     const Vec3 cameraPos = camera->transform().position();
 
@@ -384,15 +510,47 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     CollectRopes(scene, camera);
     _shadowOn = light && RenderShadowMap(_lightDir);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
-               static_cast<GLsizei>(viewport.z), static_cast<GLsizei>(viewport.w));
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(static_cast<GLint>(sceneViewport.x), static_cast<GLint>(sceneViewport.y),
+               static_cast<GLsizei>(sceneViewport.z), static_cast<GLsizei>(sceneViewport.w));
     DrawMeshes(viewProj, cameraPos, false);
     DrawMeshes(viewProj, cameraPos, true);
     DrawParticles(scene, *camera, viewProj);
   }
+  // Text sizes and world-canvas pixels follow the window's resolution, whatever the scene's.
   BuildUi(scene, camera, viewProj, viewport);
-  DrawUi(viewProj, width, height, viewport);
+  DrawUi(viewProj, sceneWidth, sceneHeight, sceneViewport, overlaysAfter ? UiPart::World : UiPart::All);
+  if (own) {
+    GLuint source = _sceneFbo;
+    bool done = false;
+    if (samples > 0 && !overlaysAfter && _directResolve) {
+      // Resolved straight into the window where the driver allows it (the window's format must
+      // match the target's: desktop GL mostly; WebGL's RGB canvas not), else in two steps.
+      while (glGetError() != GL_NO_ERROR) {
+      }
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      done = glGetError() == GL_NO_ERROR;
+      _directResolve = done;
+    }
+    if (!done && samples > 0) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
+      glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, sceneWidth, sceneHeight, GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
+      source = _resolveFbo;
+    }
+    if (!done) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                        overlaysAfter ? GL_LINEAR : GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    if (overlaysAfter) DrawUi(viewProj, width, height, viewport, UiPart::Overlays);
+  }
   glBindVertexArray(0);
 }
 

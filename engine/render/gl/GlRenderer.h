@@ -3,13 +3,19 @@
 // RenderSystem's lists (cameras, renderers, lights, particle systems), the scene's ropes and
 // the UI draw list. It never knows a game class.
 //
-// One frame, into the framebuffer bound when Render is called:
-//   1. clear to the main camera's background colour;
+// One frame, ending in the window's framebuffer (0):
+//   1. clear the scene's target to the main camera's background colour: the window itself at
+//      full resolution without MSAA, else the renderer's own target (multisampled colour and
+//      depth, at the quality's resolution scale);
 //   2. shadow map of the first directional light, fitted round every shadow caster;
 //   3. opaque meshes, rope tubes, then transparent meshes back to front;
 //   4. particles as camera-facing quads with alpha;
 //   5. camera and world canvases through the camera (depth-tested), then overlay canvases in
-//      screen pixels, bottom first.
+//      screen pixels, bottom first;
+//   6. the own target resolved and scaled into the window. At a scale below 1 the overlay
+//      canvases are drawn after it, into the window at its full resolution, so text stays sharp.
+// The quality (MSAA, shadow map, scale) is pinned, or picked by a QualityController from the
+// frame times the host reports (AddFrameTime); a change takes effect at the next Render.
 // docs/rendering.md lists the shader names and the material properties each one reads.
 // GlRenderer.cpp holds set-up, the mesh caches and Render; each pass has its own file:
 // GlShadowPass.cpp (2), GlScenePass.cpp (3, and collecting the draws), GlParticlePass.cpp (4),
@@ -28,6 +34,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/QualityController.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/gl/Font.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlProgram.h"
@@ -51,6 +59,15 @@ class GlRenderer {
     std::vector<std::string> fontPaths;
     /// Side of the shadow map in texels; 0 turns shadows off.
     int shadowMapSize = 1024;
+    /// Multisample anti-aliasing samples of the scene (the renderer's own target); 0 for none.
+    int msaaSamples = 0;
+    /// The scene's resolution as a fraction of the window's, 0.25 to 1.
+    float resolutionScale = 1.0f;
+    /// Pick the quality from the reported frame times, starting from the values above.
+    bool autoQuality = false;
+    /// The window is multisampled itself: the scene is drawn straight into it at full
+    /// resolution whatever the quality asks (a blit cannot write a multisampled target).
+    bool windowMultisampled = false;
     /// Compile only the UI program in Initialise and the others after the first frame (or when
     /// first used), so that a first frame of UI alone (a loading screen) waits for no other
     /// shader. A driver with GL_KHR_parallel_shader_compile starts on them at once, on its own
@@ -76,8 +93,22 @@ class GlRenderer {
   /// Draws the scene into the bound framebuffer of `width` x `height` pixels (the screen size
   /// Screen::Set was given).
   void Render(Scene& scene, int width, int height);
-  /// Reads the bound framebuffer's colour: RGBA, 8 bits each, top row first.
+  /// Reads the window framebuffer's colour: RGBA, 8 bits each, top row first.
   void ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;
+
+  /// Pins the quality of the frames from the next Render on (auto picking off).
+  void SetQuality(const RenderQuality& quality);
+  /// Picks the quality from the frame times reported from now on, starting at the ladder's step
+  /// nearest below the current quality; off keeps the current one.
+  void SetAutoQuality(bool on);
+  bool autoQuality() const { return _auto; }
+  /// One whole frame's time (update, draw, present), milliseconds; the host reports it after
+  /// each present. Only auto picking reads it.
+  void AddFrameTime(double frameMs);
+  /// The quality the last (or, before any, the next) frame was drawn at.
+  const RenderQuality& quality() const { return _quality; }
+  /// Quality changes made by auto picking so far.
+  int qualityChanges() const { return _controller.changes(); }
 
   /// Builds every program Initialise left for later (see Options::deferPrograms); Render does
   /// so itself from its second frame. False with `error` set when one does not build.
@@ -187,7 +218,16 @@ class GlRenderer {
   Font::Atlas& UploadedAtlas(int pixelSize, std::string_view text);
   void AddText(const UIEventSystem::DrawItem& item, const class Text& text, bool overlay,
                const Mat4& viewProj, const Vec4& viewport);
-  void DrawUi(const Mat4& viewProj, int width, int height, const Vec4& viewport);
+  /// Which of the UI's batches DrawUi draws: all of them, or the world canvases (first, with
+  /// the scene) and the overlays (after the scene's target is in the window).
+  enum class UiPart { All, World, Overlays };
+  void DrawUi(const Mat4& viewProj, int width, int height, const Vec4& viewport, UiPart part);
+  void ApplyQuality(const RenderQuality& quality);
+  /// Resizes the shadow map; 0 turns shadows off.
+  void SetShadowMapSize(int size);
+  /// The scene's own target at `width` x `height` with `samples`; false when GL refuses it.
+  bool EnsureSceneTarget(int width, int height, int samples);
+  void ReleaseSceneTarget();
 
   bool _ready = false;
   bool _programsPending = false;  // programs left for after the first frame
@@ -205,6 +245,19 @@ class GlRenderer {
   std::vector<Rope*> _ropes;
   MeshData _ropeData;
   GpuMesh _ropeMesh;
+
+  // Quality and the scene's own target: a colour and a depth renderbuffer (multisampled with
+  // MSAA), plus a single-sampled colour buffer the multisampled one is resolved into.
+  RenderQuality _quality;
+  bool _auto = false;
+  QualityController _controller;
+  int _maxSamples = 0;
+  GLuint _sceneFbo = 0, _sceneColor = 0, _sceneDepth = 0;
+  GLuint _resolveFbo = 0, _resolveColor = 0;
+  int _targetWidth = 0, _targetHeight = 0, _targetSamples = -1;
+  bool _targetFailed = false;
+  bool _windowMultisampled = false;
+  bool _directResolve = true;  // until the driver refuses a resolve straight into the window
 
   // Shadows.
   int _shadowSize = 0;

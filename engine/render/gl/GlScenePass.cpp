@@ -184,7 +184,8 @@ void GlRenderer::DrawMeshes(const Mat4& viewProj, const Vec3& cameraPos, bool tr
       glUniform3f(p[GlProgram::Ambient], ambient.r, ambient.g, ambient.b);
       glUniform3f(p[GlProgram::CameraPos], cameraPos.x, cameraPos.y, cameraPos.z);
       glUniform1i(p[GlProgram::ShadowMap], 1);
-      glUniform1i(p[GlProgram::ShadowOn], _shadowOn ? 1 : 0);
+      // 1: four filtered taps; 2: one (the cheaper steps of the quality ladder).
+      glUniform1i(p[GlProgram::ShadowOn], _shadowOn ? (_quality.shadowTaps == 1 ? 2 : 1) : 0);
       glUniform2f(p[GlProgram::ShadowTexel], 1.0f / static_cast<float>(std::max(_shadowSize, 1)),
                   1.0f / static_cast<float>(std::max(_shadowSize, 1)));
       glUniform4f(p[GlProgram::Time], time.x, time.y, time.z, time.w);

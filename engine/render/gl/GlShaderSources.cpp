@@ -87,6 +87,7 @@ float Shadow(vec3 n, vec3 toLight) {
   // Past the far plane means farther than every caster: compare against the far plane itself.
   float slope = 1.0 - clamp(dot(n, toLight), 0.0, 1.0);
   float ref = min(p.z, 1.0) - (0.0015 + 0.004 * slope);
+  if (uShadowOn == 2) return texture(uShadowMap, vec3(p.xy, ref));  // one filtered tap
   float sum = 0.0;
   sum += texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.75) * uShadowTexel, ref));
   sum += texture(uShadowMap, vec3(p.xy + vec2(0.75, -0.75) * uShadowTexel, ref));

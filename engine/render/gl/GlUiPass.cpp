@@ -163,11 +163,16 @@ void GlRenderer::AddUiItem(const UIEventSystem::DrawItem& item, bool overlay, co
   }
 }
 
-void GlRenderer::DrawUi(const Mat4& viewProj, int width, int height, const Vec4& viewport) {
+void GlRenderer::DrawUi(const Mat4& viewProj, int width, int height, const Vec4& viewport, UiPart part) {
   if (_uiVertices.empty()) return;
-  EnsureQuadIndices(static_cast<int>(_uiVertices.size() / 4));
+  // The vertices go up once a frame, with the first part drawn: writing a buffer that queued
+  // draws still read would make the driver wait for them.
+  if (part != UiPart::Overlays) {
+    EnsureQuadIndices(static_cast<int>(_uiVertices.size() / 4));
+    StreamBuffer(GL_ARRAY_BUFFER, _uiVbo, _uiVertices.data(), _uiVertices.size() * sizeof(UiVertex),
+                 _uiBytes);
+  }
   glBindVertexArray(_uiVao);
-  StreamBuffer(GL_ARRAY_BUFFER, _uiVbo, _uiVertices.data(), _uiVertices.size() * sizeof(UiVertex), _uiBytes);
   _ui.Use();
   glUniform1i(_ui[GlProgram::Atlas], 0);
   glActiveTexture(GL_TEXTURE0);
@@ -181,6 +186,7 @@ void GlRenderer::DrawUi(const Mat4& viewProj, int width, int height, const Vec4&
   bool overlayState = false;
   bool first = true;
   for (const UiBatch& b : _uiBatches) {
+    if ((part == UiPart::World && b.overlay) || (part == UiPart::Overlays && !b.overlay)) continue;
     if (first || b.overlay != overlayState) {
       overlayState = b.overlay;
       first = false;

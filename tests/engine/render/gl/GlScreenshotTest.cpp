@@ -25,6 +25,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/rope/Rope.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -225,21 +226,36 @@ TEST_F(GlScreenshotTest, OverlaysLieAboveWorldCanvasesAndWorldCanvasesTakePartIn
   unlit->SetColor(Rgba(1.0f, 1.0f, 1.0f, 1.0f));
   box.AddComponent<MeshRenderer>().SetSharedMaterial(unlit);
 
-  Pixels px;
-  Log::Capture log;
-  ASSERT_TRUE(RenderOffscreen(scene, 2, WindowOptions{}, px.rgba, px.width, px.height))
-      << "needs SDL's offscreen video driver";
-  const auto screen = [&](const Vec3& world) { return camera.WorldToScreenPoint(world); };
-  const Vec3 middle = screen(Vec3(0.0f, 0.0f, 0.0f));
-  EXPECT_TRUE(Near(px.At(middle.x, middle.y), blue, 0.02f))
-      << "the card: " << Describe(px.At(middle.x, middle.y));
-  const Vec3 overlap = screen(Vec3(-1.2f, -0.2f, 0.0f));  // near badge over the far one
-  EXPECT_TRUE(Near(px.At(overlap.x, overlap.y), red, 0.02f)) << Describe(px.At(overlap.x, overlap.y));
-  const Vec3 farOnly = screen(Vec3(1.2f, -1.2f, 2.0f));
-  EXPECT_TRUE(Near(px.At(farOnly.x, farOnly.y), green, 0.02f)) << Describe(px.At(farOnly.x, farOnly.y));
-  const Vec3 boxFront = screen(Vec3(-1.2f, 0.3f, -1.15f));
-  EXPECT_TRUE(Near(px.At(boxFront.x, boxFront.y), Rgba(1.0f, 1.0f, 1.0f, 1.0f), 0.02f))
-      << "the box in front of the labels: " << Describe(px.At(boxFront.x, boxFront.y));
+  // At every step of the quality ladder: the world canvases still take part in the scene's
+  // depth at a lower resolution, and the overlay, drawn at the window's own, keeps a sharp edge.
+  for (int step = 0; step < RenderQuality::kSteps; ++step) {
+    const RenderQuality& q = RenderQuality::Ladder()[static_cast<size_t>(step)];
+    SCOPED_TRACE(q.Describe());
+    WindowOptions options;
+    options.msaaSamples = q.msaaSamples;
+    options.shadowMapSize = q.shadowMapSize;
+    options.resolutionScale = q.resolutionScale;
+    Pixels px;
+    Log::Capture log;
+    ASSERT_TRUE(RenderOffscreen(scene, 2, options, px.rgba, px.width, px.height))
+        << "needs SDL's offscreen video driver";
+    const auto screen = [&](const Vec3& world) { return camera.WorldToScreenPoint(world); };
+    const Vec3 middle = screen(Vec3(0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(Near(px.At(middle.x, middle.y), blue, 0.02f))
+        << "the card: " << Describe(px.At(middle.x, middle.y));
+    const Vec3 overlap = screen(Vec3(-1.2f, -0.2f, 0.0f));  // near badge over the far one
+    EXPECT_TRUE(Near(px.At(overlap.x, overlap.y), red, 0.02f)) << Describe(px.At(overlap.x, overlap.y));
+    const Vec3 farOnly = screen(Vec3(1.2f, -1.2f, 2.0f));
+    EXPECT_TRUE(Near(px.At(farOnly.x, farOnly.y), green, 0.02f)) << Describe(px.At(farOnly.x, farOnly.y));
+    const Vec3 boxFront = screen(Vec3(-1.2f, 0.3f, -1.15f));
+    EXPECT_TRUE(Near(px.At(boxFront.x, boxFront.y), Rgba(1.0f, 1.0f, 1.0f, 1.0f), 0.02f))
+        << "the box in front of the labels: " << Describe(px.At(boxFront.x, boxFront.y));
+    // The card's left edge (120 points wide, over the red badge) falls between two pixels: the
+    // one inside is the card's, the one outside the badge's, with nothing of the other in it.
+    const float edge = std::round(middle.x) - 60.0f;
+    EXPECT_TRUE(Near(px.At(edge + 0.5f, middle.y), blue, 0.02f)) << Describe(px.At(edge + 0.5f, middle.y));
+    EXPECT_TRUE(Near(px.At(edge - 0.5f, middle.y), red, 0.02f)) << Describe(px.At(edge - 0.5f, middle.y));
+  }
 }
 
 }  // namespace
