@@ -29,32 +29,15 @@ float OutBounce(float t) {
 
 }  // namespace
 
-float EvaluateEase(Ease ease, float t) {
-  // The ends are exact for every ease, so that a finished tween sits exactly on its end value.
-  if (t <= 0.0f) return 0.0f;
-  if (t >= 1.0f) return 1.0f;
+float EvaluateCurvedEase(Ease ease, float t) {
   const float u = 1.0f - t;
   switch (ease) {
-    case Ease::Linear:
-      return t;
     case Ease::InSine:
       return 1.0f - std::cos(t * Math::Pi * 0.5f);
     case Ease::OutSine:
       return std::sin(t * Math::Pi * 0.5f);
     case Ease::InOutSine:
       return -(std::cos(Math::Pi * t) - 1.0f) * 0.5f;
-    case Ease::InQuad:
-      return t * t;
-    case Ease::OutQuad:
-      return 1.0f - u * u;
-    case Ease::InOutQuad:
-      return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * u * u;
-    case Ease::InCubic:
-      return t * t * t;
-    case Ease::OutCubic:
-      return 1.0f - u * u * u;
-    case Ease::InOutCubic:
-      return t < 0.5f ? 4.0f * t * t * t : 1.0f - 4.0f * u * u * u;
     case Ease::InCirc:
       return 1.0f - std::sqrt(1.0f - t * t);
     case Ease::OutCirc:
@@ -75,8 +58,9 @@ float EvaluateEase(Ease ease, float t) {
       return std::pow(2.0f, -10.0f * t) * std::sin((t * 10.0f - 0.75f) * (2.0f * Math::Pi / 3.0f)) + 1.0f;
     case Ease::OutBounce:
       return OutBounce(t);
+    default:  // the polynomial eases are worked out by EvaluateEase itself
+      return t;
   }
-  return t;
 }
 
 }  // namespace engine

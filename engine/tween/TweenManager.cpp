@@ -85,38 +85,13 @@ bool Backward(const TweenRecord& r, int64_t cycle) {
   return r.loopType == LoopType::Yoyo && (cycle % 2) != 0;
 }
 
-// EvaluateEase, with the polynomial eases most tweens use worked out here, in the loop, by the very
-// same expressions.
-float Eased(Ease ease, float t) {
-  if (t <= 0.0f) return 0.0f;
-  if (t >= 1.0f) return 1.0f;
-  const float u = 1.0f - t;
-  switch (ease) {
-    case Ease::Linear:
-      return t;
-    case Ease::InQuad:
-      return t * t;
-    case Ease::OutQuad:
-      return 1.0f - u * u;
-    case Ease::InOutQuad:
-      return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * u * u;
-    case Ease::InCubic:
-      return t * t * t;
-    case Ease::OutCubic:
-      return 1.0f - u * u * u;
-    default:
-      return EvaluateEase(ease, t);
-  }
-}
-
-// The eased progress of a tweener `local` seconds into its play (delay excluded, not negative).
 float EasedProgress(const TweenRecord& r, double local) {
   const double cycleSeconds = static_cast<double>(std::max(r.duration, 0.0f));
   const Playhead p = Locate(r, cycleSeconds, std::max(local, 0.0));
   const float t = cycleSeconds > 0.0 ? static_cast<float>(DivideBy(p.within, cycleSeconds)) : 1.0f;
   // A yoyo's backward cycle is the forward one played in reverse, ease and all.
   const float progress = Backward(r, p.cycle) ? 1.0f - t : t;
-  return r.useCurve ? r.curve.Evaluate(progress) : Eased(r.ease, progress);
+  return r.useCurve ? r.curve.Evaluate(progress) : EvaluateEase(r.ease, progress);
 }
 
 // A tween the frame's loop plays itself: a started tweener that moves or scales a transform
