@@ -254,12 +254,19 @@ TEST(AppCheckContent, ABadLevelFileIsRefusedAlikeWithAndWithoutAWindow) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("ALSOFT_DRIVERS", "null", 1);
   setenv("CHARGELOT_LAUNCH_NS", "1", 1);
+  // Mesa's GL driver keeps memory LeakSanitizer would report at exit; the sanitizer build still
+  // checks everything else the windowed start does.
+  const char* asanOptions = std::getenv("ASAN_OPTIONS");
+  const std::string savedAsanOptions = asanOptions ? asanOptions : "";
   for (bool windowed : {false, true}) {
     TempFolder data;
     std::vector<std::string> args = {"--frames", "3", "--data-dir", data.Path(), "--content", content.Path()};
     if (!windowed) args.insert(args.begin(), "--headless");
+    if (windowed) setenv("ASAN_OPTIONS", (savedAsanOptions.empty() ? "" : savedAsanOptions + ":").append("detect_leaks=0").c_str(), 1);
     Process game(args);
     const int status = game.Wait();
+    if (asanOptions) setenv("ASAN_OPTIONS", savedAsanOptions.c_str(), 1);
+    else unsetenv("ASAN_OPTIONS");
     ASSERT_TRUE(WIFEXITED(status)) << (windowed ? "windowed" : "headless");
     EXPECT_EQ(WEXITSTATUS(status), 1) << (windowed ? "windowed" : "headless");
     for (const char* line : expected) EXPECT_NE(game.err().find(line), std::string::npos) << line << "\n" << game.err();
