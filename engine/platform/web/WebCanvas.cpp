@@ -145,6 +145,8 @@ bool WebCanvas::MakeRenderer(std::string& error) {
   ro.shadowMapSize = _options.shadowMapSize;
   ro.msaaSamples = _options.antialias ? 4 : 0;
   ro.autoQuality = _options.autoQuality;
+  // The canvas has no alpha: its RGB buffer never takes a resolve from the RGBA target.
+  ro.windowMayTakeResolve = false;
   ro.deferPrograms = true;
   if (!_renderer->Initialise(ro, error)) {
     error = "the renderer could not start on " + _glVersion + ": " + error;

@@ -178,6 +178,7 @@ bool GlRenderer::Initialise(const Options& options, std::string& error) {
   _quality.shadowMapSize = _shadowSize;
   _quality.resolutionScale = std::clamp(options.resolutionScale, 0.25f, 1.0f);
   _windowMultisampled = options.windowMultisampled;
+  _directResolve = options.windowMayTakeResolve;
   if (options.autoQuality) SetAutoQuality(true);
 
   const std::string fontPath = FindFont(options.fontPaths);
@@ -525,7 +526,7 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     bool done = false;
     if (samples > 0 && !overlaysAfter && _directResolve) {
       // Resolved straight into the window where the driver allows it (the window's format must
-      // match the target's: desktop GL mostly; WebGL's RGB canvas not), else in two steps.
+      // match the target's: desktop GL mostly; WebGL's RGB canvas never), else in two steps.
       while (glGetError() != GL_NO_ERROR) {
       }
       glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);

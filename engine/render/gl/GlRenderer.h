@@ -68,6 +68,10 @@ class GlRenderer {
     /// The window is multisampled itself: the scene is drawn straight into it at full
     /// resolution whatever the quality asks (a blit cannot write a multisampled target).
     bool windowMultisampled = false;
+    /// The window's colour format can match the own target's, so a multisampled scene may be
+    /// resolved straight into it (tried once; a refusal falls back to two steps). False where it
+    /// never can, as for WebGL's canvas without alpha, so that no refused blit is even tried.
+    bool windowMayTakeResolve = true;
     /// Compile only the UI program in Initialise and the others after the first frame (or when
     /// first used), so that a first frame of UI alone (a loading screen) waits for no other
     /// shader. A driver with GL_KHR_parallel_shader_compile starts on them at once, on its own
