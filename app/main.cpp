@@ -155,6 +155,12 @@ int Refuse(const char* option, const char* wants, const std::string& got) {
   return 2;
 }
 
+// "full" and "light" pin the renderer's quality; "auto" lets it pick from its frame times.
+void SetQualityMode(chargelot::RunOptions& run, engine::QualityMode mode) {
+  run.autoQuality = mode == engine::QualityMode::Auto;
+  run.quality = mode == engine::QualityMode::Light ? engine::RenderQuality::Light() : engine::RenderQuality::Full();
+}
+
 int Run(const std::vector<std::string>& args) {
   chargelot::RunOptions run;
   std::string content;
@@ -232,10 +238,8 @@ int Run(const std::vector<std::string>& args) {
     } else if (arg == "--quality") {
       if (!text("--quality", value)) return 2;
       qualityGiven = true;
-      engine::QualityMode mode = engine::QualityMode::Auto;
-      if (engine::ParseQualityMode(value, mode)) {
-        run.autoQuality = mode == engine::QualityMode::Auto;
-        run.quality = mode == engine::QualityMode::Light ? engine::RenderQuality::Light() : engine::RenderQuality::Full();
+      if (const auto mode = engine::EnumFromString<engine::QualityMode>(value)) {
+        SetQualityMode(run, *mode);
       } else if (ParseWhole(value, 0, engine::RenderQuality::kSteps - 1, whole)) {
         run.autoQuality = false;
         run.quality = engine::RenderQuality::Ladder()[static_cast<size_t>(whole)];
@@ -325,10 +329,8 @@ int Run(const std::vector<std::string>& args) {
     chargelot::RunOptions bench = run;
     if (!qualityGiven) bench.autoQuality = false;
     for (size_t k = 1; k < positional.size(); ++k) {
-      engine::QualityMode mode = engine::QualityMode::Full;
-      if (engine::ParseQualityMode(positional[k], mode)) {
-        bench.autoQuality = mode == engine::QualityMode::Auto;
-        bench.quality = mode == engine::QualityMode::Light ? engine::RenderQuality::Light() : engine::RenderQuality::Full();
+      if (const auto mode = engine::EnumFromString<engine::QualityMode>(positional[k])) {
+        SetQualityMode(bench, *mode);
       } else if (!ParseWhole(positional[k], 1, std::numeric_limits<int>::max(), level)) {
         return Refuse("bench render", "a level number from 1, or full, light or auto", positional[k]);
       }

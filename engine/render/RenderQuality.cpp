@@ -25,24 +25,4 @@ std::string RenderQuality::Describe() const {
   return text;
 }
 
-bool ParseQualityMode(const std::string& text, QualityMode& mode) {
-  if (text == "full") mode = QualityMode::Full;
-  else if (text == "light") mode = QualityMode::Light;
-  else if (text == "auto") mode = QualityMode::Auto;
-  else return false;
-  return true;
-}
-
-const char* QualityModeName(QualityMode mode) {
-  switch (mode) {
-    case QualityMode::Full:
-      return "full";
-    case QualityMode::Light:
-      return "light";
-    case QualityMode::Auto:
-      break;
-  }
-  return "auto";
-}
-
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "engine/core/EnumNames.h"
+
 namespace engine {
 
 struct RenderQuality {
@@ -40,8 +42,8 @@ struct RenderQuality {
 /// What picks the quality: pinned to full or light, or chosen from measured frame times.
 enum class QualityMode { Full, Light, Auto };
 
-/// "full", "light" or "auto" to a mode; false for anything else.
-bool ParseQualityMode(const std::string& text, QualityMode& mode);
-const char* QualityModeName(QualityMode mode);
-
 }  // namespace engine
+
+// As the command line writes them: "full", "light", "auto".
+CHARGELOT_ENUM_NAMES(engine::QualityMode, {engine::QualityMode::Full, "full"}, {engine::QualityMode::Light, "light"},
+                     {engine::QualityMode::Auto, "auto"});

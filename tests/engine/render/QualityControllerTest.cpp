@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <array>
 #include <vector>
 
@@ -135,11 +137,11 @@ TEST(RenderQuality, ModesParseByName) {
                {"", false, QualityMode::Auto}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    QualityMode mode = QualityMode::Auto;
-    EXPECT_EQ(ParseQualityMode(c.text, mode), c.ok);
-    EXPECT_EQ(mode, c.mode);
+    const std::optional<QualityMode> mode = engine::EnumFromString<QualityMode>(c.text);
+    EXPECT_EQ(mode.has_value(), c.ok);
+    EXPECT_EQ(mode.value_or(QualityMode::Auto), c.mode);
     if (c.ok) {
-      EXPECT_STREQ(QualityModeName(mode), c.text);
+      EXPECT_EQ(engine::EnumToString(*mode), c.text);
     }
   }
   // Each step is no dearer than the one before it.
