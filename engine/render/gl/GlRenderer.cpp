@@ -178,7 +178,7 @@ bool GlRenderer::Initialise(const Options& options, std::string& error) {
   _quality.shadowMapSize = _shadowSize;
   _quality.resolutionScale = std::clamp(options.resolutionScale, 0.25f, 1.0f);
   _windowMultisampled = options.windowMultisampled;
-  _directResolve = options.windowMayTakeResolve;
+  _directResolve = options.windowMayTakeResolve ? DirectResolve::Untried : DirectResolve::Refused;
   if (options.autoQuality) SetAutoQuality(true);
 
   const std::string fontPath = FindFont(options.fontPaths);
@@ -524,16 +524,18 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
   if (own) {
     GLuint source = _sceneFbo;
     bool done = false;
-    if (samples > 0 && !overlaysAfter && _directResolve) {
+    if (samples > 0 && !overlaysAfter && _directResolve != DirectResolve::Refused) {
       // Resolved straight into the window where the driver allows it (the window's format must
       // match the target's: desktop GL mostly; WebGL's RGB canvas never), else in two steps.
-      while (glGetError() != GL_NO_ERROR) {
-      }
+      const bool trying = _directResolve == DirectResolve::Untried;
+      if (trying)
+        while (glGetError() != GL_NO_ERROR) {
+        }
       glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
       glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-      done = glGetError() == GL_NO_ERROR;
-      _directResolve = done;
+      if (trying) _directResolve = glGetError() == GL_NO_ERROR ? DirectResolve::Works : DirectResolve::Refused;
+      done = _directResolve == DirectResolve::Works;
     }
     if (!done && samples > 0) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);

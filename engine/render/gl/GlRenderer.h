@@ -261,7 +261,10 @@ class GlRenderer {
   int _targetWidth = 0, _targetHeight = 0, _targetSamples = -1;
   bool _targetFailed = false;
   bool _windowMultisampled = false;
-  bool _directResolve = true;  // until the driver refuses a resolve straight into the window
+  // A resolve straight into the window: tried once (its error checked that frame only), then
+  // kept or given up for good.
+  enum class DirectResolve { Untried, Works, Refused };
+  DirectResolve _directResolve = DirectResolve::Untried;
 
   // Shadows.
   int _shadowSize = 0;
